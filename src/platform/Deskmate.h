@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace dm {
+
+class Clock;
+class ComPortFactory;
+class Prompter;
+class Sound;
+class Printer;
+class Launcher;
+class IniFile;
+class clsWMModem;
+class frmComms;
+class clsWMSetting;
+class clsWMDBConnect;
+class clsWMSMS;
+class clsWMContact;
+class clsWMUserGrp;
+
+// The program's shared context: the platform services and what the modules share, under
+// the names the modules use. Each test builds a fresh one with fakes, so nothing leaks
+// between tests. Members are shared_ptr so that this header needs no module's definition.
+struct Deskmate {
+    // Platform services.
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<ComPortFactory> ports;
+    std::shared_ptr<Prompter> prompter;
+    std::shared_ptr<Sound> sound;
+    std::shared_ptr<Printer> printer;
+    std::shared_ptr<Launcher> launcher;
+
+    // Program folder (<root>/bin) and the executable's base name, for the program's files.
+    QString programFolder;
+    QString baseName = QStringLiteral("deskmate");
+
+    // Logging and texts.
+    int16_t gintTraceLevel = 1;
+    bool gblnTrace2 = true;
+    QString gstrLanguageCode = QStringLiteral("EN");
+    QHash<QString, QString> gcolText;  // message key (upper case) -> text in the language
+
+    // Modem link and engine.
+    std::shared_ptr<clsWMModem> gclsModem;
+    std::shared_ptr<frmComms> comms;
+    int16_t gintCommPort = 0;
+    QString gstrMsg;
+    bool gblnCmdError = false;
+    int16_t gintModemState = 0;
+    QString gstrSIMState;
+    bool gblnPhoneBookBusy = false;
+
+    // Storage.
+    std::shared_ptr<clsWMDBConnect> db;          // main database
+    std::shared_ptr<clsWMDBConnect> codePageDb;  // code-page tables, read-only
+    std::shared_ptr<clsWMSetting> gclsSetting;
+    std::shared_ptr<clsWMSMS> gclsSMS;
+    std::shared_ptr<clsWMContact> gclsSIMContact;
+    std::shared_ptr<clsWMContact> gclsPCContact;
+    std::shared_ptr<clsWMContact> gclsGrpContact;
+    std::shared_ptr<clsWMContact> gclsCallContact;
+    std::shared_ptr<clsWMUserGrp> gclsUserGrp;
+};
+
+}  // namespace dm
