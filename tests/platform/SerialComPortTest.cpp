@@ -1,4 +1,5 @@
 #include "platform/SerialComPort.h"
+#include "support/CoreApp.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <atomic>
@@ -14,14 +13,6 @@
 #include <thread>
 
 namespace dm::test {
-
-// The application object the real serial port needs for its notifiers.
-inline void ensureCoreApp() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
 
 // Polls cond until it holds or a second has passed; the far end of a pty answers within
 // microseconds, so the bound is only a guard against a hang.
