@@ -21,6 +21,8 @@ class clsWMDBConnect;
 class clsWMSMS;
 class clsWMContact;
 class clsWMUserGrp;
+class CodePageDb;
+class CodeMap;
 
 // The program's shared context: the platform services and what the modules share, under
 // the names the modules use. Each test builds a fresh one with fakes, so nothing leaks
@@ -55,8 +57,10 @@ struct Deskmate {
     bool gblnPhoneBookBusy = false;
 
     // Storage.
-    std::shared_ptr<clsWMDBConnect> db;          // main database
-    std::shared_ptr<clsWMDBConnect> codePageDb;  // code-page tables, read-only
+    std::shared_ptr<clsWMDBConnect> db;      // main database
+    std::shared_ptr<CodePageDb> codePageDb;  // Chinese code-page tables, read-only
+    std::shared_ptr<CodeMap> thaiMap;        // thai.bin
+    std::shared_ptr<CodeMap> hebrewMap;      // hebrew.bin
     std::shared_ptr<clsWMSetting> gclsSetting;
     std::shared_ptr<clsWMSMS> gclsSMS;
     std::shared_ptr<clsWMContact> gclsSIMContact;
