@@ -108,6 +108,7 @@ TEST_F(Framing, WindIndicationsFollowTheMask) {
     modem().setSignal(25);
     EXPECT_EQ(wait(10), "");
     // A restart announces the SIM and readiness under the mask.
+    EXPECT_EQ(send("AT+CFUN=0;+CREG?\r"), "\r\n+CREG: 0,0\r\n\r\nOK\r\n");
     EXPECT_EQ(send("AT+CFUN=1\r", 100), "\r\nOK\r\n");
     EXPECT_EQ(wait(500), "\r\n+WIND: 1\r\n\r\n+WIND: 3\r\n");
     EXPECT_EQ(wait(3000), "\r\n+WIND: 4\r\n");

@@ -50,8 +50,9 @@ Reply cfun(Modem& m, const AtCommand& cmd) {
         m.radio() = 0;
         return Reply::ok();
     }
-    // +CFUN=1 restarts the chipset: OK first, then a power-up that asks for the PIN again.
-    m.afterReply([&m] { m.after(300, [&m] { m.powerUp(true); }); });
+    // Switching the radio back on restarts the chipset: OK first, then a power-up that asks for
+    // the PIN again. With the radio already on there is nothing to restart.
+    if (m.radio() == 0) m.afterReply([&m] { m.after(300, [&m] { m.powerUp(true); }); });
     return Reply::ok();
 }
 
