@@ -45,7 +45,6 @@ Modem::Modem(const Clock& clock, ModemSetup setup)
     // The modem has been on for a while when the program meets it: no power-up codes, and a SIM
     // without PIN request is already registered.
     powerUp(false);
-    if (simReady()) m_registered = true;
 }
 
 // ---- the line ----
@@ -340,7 +339,8 @@ void Modem::powerUp(bool announce) {
         wind(3);
         wind(7);
     }
-    if (simReady()) {
+    if (simReady() && !announce) m_registered = true;
+    if (simReady() && announce) {
         after(m_net.registerMs, [this] {
             setRegistered(true);
             wind(4);
