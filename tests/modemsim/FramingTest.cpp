@@ -17,6 +17,10 @@ struct Exchange {
     const char* reply;
 };
 
+void PrintTo(const Exchange& e, std::ostream* os) {
+    *os << QByteArray(e.request).trimmed().constData();
+}
+
 class Identity : public ModemFixture, public ::testing::WithParamInterface<Exchange> {};
 
 TEST_P(Identity, Answers) {
