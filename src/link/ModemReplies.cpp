@@ -126,9 +126,9 @@ std::optional<OperatorAnswer> parseOperator(const QString& reply) {
     if (p < 0) return std::nullopt;
     const qsizetype start = p + tag.size();
     const QStringList fields = splitFields(reply.mid(start, lineEnd(reply, start) - start));
-    if (fields.size() < 3) return std::nullopt;
     OperatorAnswer answer;
     answer.mode = leadingNumber(fields[0]).value_or(0);
+    if (fields.size() < 3) return answer;
     const QString field = fields[2];
     const qsizetype quote = field.indexOf(u'"');
     if (quote >= 0) {
@@ -137,7 +137,6 @@ std::optional<OperatorAnswer> parseOperator(const QString& reply) {
         return answer;
     }
     answer.name = field.trimmed();
-    if (answer.name.isEmpty()) return std::nullopt;
     answer.numeric = isDigits(answer.name);
     return answer;
 }

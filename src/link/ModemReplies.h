@@ -36,10 +36,10 @@ std::optional<int16_t> parseGprsRegistration(const QString& reply);
 
 struct OperatorAnswer {
     int16_t mode = 0;
-    QString name;  // a numeric code when numeric is set
+    QString name;  // empty without an operator field; a numeric code when numeric is set
     bool numeric = false;
 };
-// The selection mode and operator of a "+COPS:" answer; nullopt without an operator field.
+// The selection mode and operator of a "+COPS:" answer; nullopt without "+COPS:".
 std::optional<OperatorAnswer> parseOperator(const QString& reply);
 // The names some networks send that the program shows differently.
 QString convertOperatorName(const QString& name);

@@ -63,6 +63,7 @@ struct Deskmate {
     QString gstrOperLongName;                     // from the last "AT+WOPN=" answer
     QString gstrNetworkList;                      // operator scan answer, collected until complete
     bool gblnGPRS = false;                        // the last GPRS registration query succeeded
+    bool gblnGPRSAttached = false;                // the last GPRS attach was answered
     bool gblnResetBaudOnClose = false;            // the close sequence ends with automatic baud rate
     bool gblnDialling = false;                    // a call attempt is in progress
 

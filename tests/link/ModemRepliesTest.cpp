@@ -74,8 +74,11 @@ TEST(ModemReplies, OperatorAnswers) {
     EXPECT_TRUE(op->numeric);
     EXPECT_EQ(op->name, QStringLiteral("20801"));
 
-    EXPECT_FALSE(parseOperator("\r\n+COPS: 0\r\n\r\nOK\r\n"));
-    EXPECT_FALSE(parseOperator("\r\n+COPS: 0,0,\r\n\r\nOK\r\n"));
+    op = parseOperator("\r\n+COPS: 1\r\n\r\nOK\r\n");
+    ASSERT_TRUE(op);
+    EXPECT_EQ(op->mode, 1);
+    EXPECT_TRUE(op->name.isEmpty());
+    EXPECT_TRUE(parseOperator("\r\n+COPS: 0,0,\r\n\r\nOK\r\n")->name.isEmpty());
     EXPECT_FALSE(parseOperator("\r\nOK\r\n"));
 
     EXPECT_EQ(convertOperatorName("Chunghwa Telecom LDM"), QStringLiteral("Chunghwa"));
