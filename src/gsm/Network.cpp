@@ -47,14 +47,15 @@ int16_t Network::waitForAnswer(const QString& header, int limitSecs) {
 
 int16_t Network::Modem_NetworkOperator(const QString& key, bool manual, const QString& operatorCode) {
     Modem modem(m_ctx);
-    if (key == QStringLiteral("KEY_CURRENT")) return modem.Modem_SendCmdWaitReply(QStringLiteral("AT+COPS=3,0;+COPS?\r"));
+    if (key == QStringLiteral("KEY_CURRENT"))
+        return modem.Modem_SendCmdWaitReply(QStringLiteral("AT+COPS=3,0;+COPS?\r"));
     if (key != QStringLiteral("KEY_NEW")) return 0;
     const QString code = operatorCode.trimmed();
     if (manual && !isDigits(code)) return 0;
     const QString header = QStringLiteral("AT+COPS=");
     m_ctx.gblnCmdError = false;
-    const int16_t r = modem.Modem_SendCmdWaitReply(header, manual ? QStringLiteral("1,2,") + code + u'\r'
-                                                                  : QStringLiteral("0\r"));
+    const int16_t r =
+        modem.Modem_SendCmdWaitReply(header, manual ? QStringLiteral("1,2,") + code + u'\r' : QStringLiteral("0\r"));
     if (r == -1) return -1;
     if (m_ctx.gblnCmdError) {
         m_ctx.gblnCmdError = false;

@@ -163,8 +163,8 @@ int16_t SimPin::setPinRequest(bool on, const QString& pin) {
         showKey("ERROR_SIM_PIN");
         return 0;
     }
-    const QString reply = TZ__send_wait_reply(
-        m_ctx, QStringLiteral("AT+CLCK=\"SC\",") + (on ? u'1' : u'0') + u',' + p + u'\r', 20);
+    const QString reply =
+        TZ__send_wait_reply(m_ctx, QStringLiteral("AT+CLCK=\"SC\",") + (on ? u'1' : u'0') + u',' + p + u'\r', 20);
     if (reply.contains(QStringLiteral("OK"))) {
         showKey(on ? "SIM_PIN_ENABLED_OK" : "SIM_PIN_DISABLED_OK");
         return -1;
@@ -185,8 +185,7 @@ bool SimPin::changePin(const QString& oldPin, const QString& newPin) {
         showKey("ERROR_SIM_PIN");
         return false;
     }
-    const QString reply =
-        TZ__send_wait_reply(m_ctx, QStringLiteral("AT+CPWD=\"SC\",") + oldP + u',' + newP + u'\r', 8);
+    const QString reply = TZ__send_wait_reply(m_ctx, QStringLiteral("AT+CPWD=\"SC\",") + oldP + u',' + newP + u'\r', 8);
     if (reply.contains(QStringLiteral("OK"))) {
         showKey("CHANGE_PIN_SUCCESSFUL");
         return true;
