@@ -23,6 +23,8 @@ class clsWMContact;
 class clsWMUserGrp;
 struct ModemResponders;
 class ModemUi;
+class CodePageDb;
+class CodeMap;
 
 // The program's shared context: the platform services and what the modules share, under
 // the names the modules use. Each test builds a fresh one with fakes, so nothing leaks
@@ -68,8 +70,10 @@ struct Deskmate {
     bool gblnDialling = false;                    // a call attempt is in progress
 
     // Storage.
-    std::shared_ptr<clsWMDBConnect> db;          // main database
-    std::shared_ptr<clsWMDBConnect> codePageDb;  // code-page tables, read-only
+    std::shared_ptr<clsWMDBConnect> db;      // main database
+    std::shared_ptr<CodePageDb> codePageDb;  // Chinese code-page tables, read-only
+    std::shared_ptr<CodeMap> thaiMap;        // thai.bin
+    std::shared_ptr<CodeMap> hebrewMap;      // hebrew.bin
     std::shared_ptr<clsWMSetting> gclsSetting;
     std::shared_ptr<clsWMSMS> gclsSMS;
     std::shared_ptr<clsWMContact> gclsSIMContact;
