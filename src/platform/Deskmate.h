@@ -46,7 +46,8 @@ struct Deskmate {
     int16_t gintTraceLevel = 1;
     bool gblnTrace2 = true;
     QString gstrLanguageCode = QStringLiteral("EN");
-    QHash<QString, QString> gcolText;  // message key (upper case) -> text in the language
+    // Message key (upper case) -> text in the language; filled by the first lookup (Get_Text).
+    mutable QHash<QString, QString> gcolText;
 
     // Modem link and engine.
     std::shared_ptr<clsWMModem> gclsModem;

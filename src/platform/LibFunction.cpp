@@ -121,9 +121,31 @@ int16_t gFunct_DeleteFile(const QString& path) {
     return -1;
 }
 
+void Load_Text(const Deskmate& ctx) {
+    if (ctx.programFolder.isEmpty()) return;
+    QFile file(QDir(ctx.programFolder).filePath(QStringLiteral("ch_texts.ombu")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    const QString& code = ctx.gstrLanguageCode;
+    const int column = code == u"CHT" ? 2 : (code == u"EN" || code == u"THAI" || code == u"HEBREW") ? 1 : 0;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    QString line;
+    while (in.readLineInto(&line)) {
+        const QString trimmed = line.trimmed();
+        const qsizetype eq = line.indexOf(u'=');
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#') || eq < 0) continue;
+        // The key is taken as it stands: "KEY =" defines "KEY ", not "KEY".
+        const QString key = line.left(eq).toUpper();
+        if (ctx.gcolText.contains(key)) continue;
+        const QStringList texts = line.mid(eq + 1).section(u'=', 0, 0).split(u';');
+        ctx.gcolText.insert(key, texts.value(column).trimmed());
+    }
+}
+
 QString Get_Text(const Deskmate& ctx, const QString& key) {
-    auto it = ctx.gcolText.constFind(key.toUpper());
-    return it == ctx.gcolText.constEnd() ? key : it.value();
+    if (ctx.gcolText.isEmpty()) Load_Text(ctx);
+    const QString text = ctx.gcolText.value(key.toUpper(), QStringLiteral("XXX"));
+    return text == u"XXX" ? key : text;
 }
 
 }  // namespace dm

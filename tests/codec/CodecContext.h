@@ -6,6 +6,14 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Readable failures for texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace dm {
 
