@@ -21,6 +21,8 @@ class clsWMDBConnect;
 class clsWMSMS;
 class clsWMContact;
 class clsWMUserGrp;
+struct ModemResponders;
+class ModemUi;
 class CodePageDb;
 class CodeMap;
 
@@ -56,6 +58,17 @@ struct Deskmate {
     int16_t gintModemState = 0;
     QString gstrSIMState;
     bool gblnPhoneBookBusy = false;
+
+    // Modem services.
+    std::shared_ptr<ModemResponders> responders;  // response routines, filled in by the services
+    std::shared_ptr<ModemUi> modemUi;             // what the modem services show on the main panel
+    int16_t gintSMSReadCount = 0;                 // message reads dispatched
+    QString gstrOperLongName;                     // from the last "AT+WOPN=" answer
+    QString gstrNetworkList;                      // operator scan answer, collected until complete
+    bool gblnGPRS = false;                        // the last GPRS registration query succeeded
+    bool gblnGPRSAttached = false;                // the last GPRS attach was answered
+    bool gblnResetBaudOnClose = false;            // the close sequence ends with automatic baud rate
+    bool gblnDialling = false;                    // a call attempt is in progress
 
     // Storage.
     std::shared_ptr<clsWMDBConnect> db;      // main database
