@@ -21,6 +21,7 @@ class clsWMDBConnect;
 class clsWMSMS;
 class clsWMContact;
 class clsWMUserGrp;
+struct NameLookupCache;
 
 // The program's shared context: the platform services and what the modules share, under
 // the names the modules use. Each test builds a fresh one with fakes, so nothing leaks
@@ -64,6 +65,7 @@ struct Deskmate {
     std::shared_ptr<clsWMContact> gclsGrpContact;
     std::shared_ptr<clsWMContact> gclsCallContact;
     std::shared_ptr<clsWMUserGrp> gclsUserGrp;
+    std::shared_ptr<NameLookupCache> nameLookup;  // made by the first GetNameByNumber
 };
 
 }  // namespace dm
