@@ -83,16 +83,18 @@ int16_t parseFindReply(const QString& reply, const QString& name, bool exact) {
     const qsizetype ok = text.indexOf(QStringLiteral("\nOK"));
     if (ok >= 0) text = text.left(ok);
     const QStringList entries = text.split(tag);
-    if (entries.size() < 2) return 0;
-    QString entry = entries.at(1).trimmed();
-    entry = entry.left(entry.indexOf(u'\n') < 0 ? entry.size() : entry.indexOf(u'\n'));
-    const QStringList fields = entry.split(u',');
-    if (fields.size() < 4) return 0;
-    const int16_t index = leadingNumber(fields.at(0));
-    if (!exact) return index;
-    QString found = fields.mid(3).join(u',');
-    if (found.indexOf(u'\r') >= 0) found = found.left(found.indexOf(u'\r'));
-    return found.trimmed() == u'"' + name.trimmed() + u'"' ? index : 0;
+    // The modem lists every name that begins with the text; an exact find looks at each.
+    for (qsizetype i = 1; i < entries.size(); ++i) {
+        QString entry = entries.at(i).trimmed();
+        if (entry.indexOf(u'\n') >= 0) entry = entry.left(entry.indexOf(u'\n'));
+        const QStringList fields = entry.split(u',');
+        if (fields.size() < 4) continue;
+        if (!exact) return leadingNumber(fields.at(0));
+        QString found = fields.mid(3).join(u',');
+        if (found.indexOf(u'\r') >= 0) found = found.left(found.indexOf(u'\r'));
+        if (found.trimmed() == u'"' + name.trimmed() + u'"') return leadingNumber(fields.at(0));
+    }
+    return 0;
 }
 
 }  // namespace dm

@@ -22,6 +22,7 @@ class clsWMSMS;
 class clsWMContact;
 class clsWMUserGrp;
 struct NameLookupCache;
+class CallPanel;
 
 // The program's shared context: the platform services and what the modules share, under
 // the names the modules use. Each test builds a fresh one with fakes, so nothing leaks
@@ -54,6 +55,19 @@ struct Deskmate {
     int16_t gintModemState = 0;
     QString gstrSIMState;
     bool gblnPhoneBookBusy = false;
+
+    // SIM phonebook and calls.
+    int16_t gintSIMMaxEntries = 0;
+    int16_t gintSIMMaxNoLen = 0;
+    int16_t gintSIMMaxNameLen = 0;
+    int16_t gintSIMPhoneUsed = 0;
+    bool gblnSIMPhoneBookLoaded = false;
+    QString strPhoneSizeBuff;  // a size reply read in several pieces
+    QString strPhoneListBuff;  // an entry listing read in several pieces
+    int16_t intRingCount = 0;
+    int16_t intWaitingRingCount = 0;
+    int16_t intLastActiveCalls = 0;    // active calls at the last status refresh
+    std::shared_ptr<CallPanel> callPanel;  // number box, status, duration and call controls
 
     // Storage.
     std::shared_ptr<clsWMDBConnect> db;          // main database

@@ -67,11 +67,12 @@ TEST(PhonebookReplies, MalformedEntryStopsTheParse) {
     EXPECT_FALSE(parsePhoneEntries(QStringLiteral("+CPBR: 1,\"1\",129,\"no end of line\"")));
 }
 
-TEST(PhonebookReplies, FindTakesThePrefixMatchUnlessExact) {
+TEST(PhonebookReplies, FindTakesTheFirstPrefixMatchUnlessExact) {
     const QString reply =
         QStringLiteral("\r\n+CPBF: 4,\"111\",129,\"Annabel\"\r\n+CPBF: 7,\"222\",129,\"Ann\"\r\n\r\nOK\r\n");
     EXPECT_EQ(parseFindReply(reply, QStringLiteral("Ann"), false), 4);
-    EXPECT_EQ(parseFindReply(reply, QStringLiteral("Ann"), true), 0);  // only the first entry is looked at
+    EXPECT_EQ(parseFindReply(reply, QStringLiteral("Ann"), true), 7);
+    EXPECT_EQ(parseFindReply(reply, QStringLiteral("An"), true), 0);
     EXPECT_EQ(parseFindReply(reply, QStringLiteral("Annabel"), true), 4);
     EXPECT_EQ(parseFindReply(QStringLiteral("\r\n+CPBF: 9,\"1\",129,\"Lee, Ann\"\r\n\r\nOK\r\n"),
                              QStringLiteral("Lee, Ann"), true),

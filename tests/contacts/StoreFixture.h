@@ -11,6 +11,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace dm {
 
 // A program folder with a fresh main database, a virtual clock and a scripted prompter.
