@@ -23,6 +23,8 @@ class clsWMContact;
 class clsWMUserGrp;
 struct ModemResponders;
 class ModemUi;
+struct NameLookupCache;
+class CallPanel;
 class CodePageDb;
 class CodeMap;
 
@@ -70,6 +72,19 @@ struct Deskmate {
     bool gblnResetBaudOnClose = false;            // the close sequence ends with automatic baud rate
     bool gblnDialling = false;                    // a call attempt is in progress
 
+    // SIM phonebook and calls.
+    int16_t gintSIMMaxEntries = 0;
+    int16_t gintSIMMaxNoLen = 0;
+    int16_t gintSIMMaxNameLen = 0;
+    int16_t gintSIMPhoneUsed = 0;
+    bool gblnSIMPhoneBookLoaded = false;
+    QString strPhoneSizeBuff;  // a size reply read in several pieces
+    QString strPhoneListBuff;  // an entry listing read in several pieces
+    int16_t intRingCount = 0;
+    int16_t intWaitingRingCount = 0;
+    int16_t intLastActiveCalls = 0;        // active calls at the last status refresh
+    std::shared_ptr<CallPanel> callPanel;  // number box, status, duration and call controls
+
     // Storage.
     std::shared_ptr<clsWMDBConnect> db;      // main database
     std::shared_ptr<CodePageDb> codePageDb;  // Chinese code-page tables, read-only
@@ -82,6 +97,7 @@ struct Deskmate {
     std::shared_ptr<clsWMContact> gclsGrpContact;
     std::shared_ptr<clsWMContact> gclsCallContact;
     std::shared_ptr<clsWMUserGrp> gclsUserGrp;
+    std::shared_ptr<NameLookupCache> nameLookup;  // made by the first GetNameByNumber
 };
 
 }  // namespace dm
