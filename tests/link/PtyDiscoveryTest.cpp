@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Deskmate.h"
 #include "platform/SerialComPort.h"
-#include "support/CoreApp.h"
+#include "support/TestApp.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>

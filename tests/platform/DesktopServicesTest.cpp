@@ -2,7 +2,7 @@
 #include "platform/LibFunction.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/QtSound.h"
-#include "support/CoreApp.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 #include <QDataStream>

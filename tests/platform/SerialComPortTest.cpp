@@ -1,5 +1,5 @@
 #include "platform/SerialComPort.h"
-#include "support/CoreApp.h"
+#include "support/TestApp.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "shell/QtPrinter.h"
 #include "shell/QtPrompter.h"
-#include "support/GuiApp.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -28,7 +28,7 @@ void whenShown(std::function<void(Dialog*)> act) {
 }
 
 TEST(QtPrompter, MessageBoxStylesGiveIconsButtonsAndAnswers) {
-    ensureGuiApp();
+    ensureApp<QApplication>();
     QtPrompter prompter;
     struct Case {
         int style;
@@ -84,7 +84,7 @@ TEST(QtPrompter, MessageBoxStylesGiveIconsButtonsAndAnswers) {
 }
 
 TEST(QtPrompter, AskTextGivesTheTextOrNothingWhenCancelled) {
-    ensureGuiApp();
+    ensureApp<QApplication>();
     QtPrompter prompter;
     whenShown<QInputDialog>([](QInputDialog* d) {
         EXPECT_EQ(d->textEchoMode(), QLineEdit::Password);
@@ -106,7 +106,7 @@ TEST(QtPrompter, FileFiltersInTheBarFormBecomeQtFilters) {
 }
 
 TEST(QtPrinter, PrintsLinesToPdfOverAsManyPagesAsNeeded) {
-    ensureGuiApp();
+    ensureApp<QApplication>();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sms.pdf"));
     QtPrinter printer(nullptr, pdf);
