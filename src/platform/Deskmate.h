@@ -59,6 +59,9 @@ struct Deskmate {
     std::shared_ptr<clsWMDBConnect> codePageDb;  // code-page tables, read-only
     std::shared_ptr<clsWMSetting> gclsSetting;
     std::shared_ptr<clsWMSMS> gclsSMS;
+    std::shared_ptr<clsWMSMS> gclsSMSInbox;  // the SIM's messages by box
+    std::shared_ptr<clsWMSMS> gclsSMSOutbox;
+    std::shared_ptr<clsWMSMS> gclsSMSDraft;
     std::shared_ptr<clsWMContact> gclsSIMContact;
     std::shared_ptr<clsWMContact> gclsPCContact;
     std::shared_ptr<clsWMContact> gclsGrpContact;

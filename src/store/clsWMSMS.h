@@ -64,6 +64,8 @@ class clsWMSMS {
 
   private:
     int findPart(const QString& phoneNo, int reference, int part) const;
+    // Reports a database error, shows the text of textKey when given, and returns false.
+    bool dbFailed(const QString& routine, const QString& textKey = {});
 
     Deskmate& m_ctx;
     QList<SMSRecord> m_records;
