@@ -21,6 +21,7 @@ class clsWMDBConnect;
 class clsWMSMS;
 class clsWMContact;
 class clsWMUserGrp;
+class ModemSMS;
 
 // The program's shared context: the platform services and what the modules share, under
 // the names the modules use. Each test builds a fresh one with fakes, so nothing leaks
@@ -62,6 +63,7 @@ struct Deskmate {
     std::shared_ptr<clsWMSMS> gclsSMSInbox;  // the SIM's messages by box
     std::shared_ptr<clsWMSMS> gclsSMSOutbox;
     std::shared_ptr<clsWMSMS> gclsSMSDraft;
+    std::shared_ptr<ModemSMS> gclsSMSCommands;  // the SMS commands and their state
     std::shared_ptr<clsWMContact> gclsSIMContact;
     std::shared_ptr<clsWMContact> gclsPCContact;
     std::shared_ptr<clsWMContact> gclsGrpContact;
