@@ -19,6 +19,11 @@ cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
+if [ "${1:-}" = "--sanitize" ]; then
+    echo "Fuzzing the PDU decoder"
+    tests/fuzz/run.sh "$build/fuzz" 20
+fi
+
 if [ -z "${1:-}" ]; then
     echo "Checking formatting"
     git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run -Werror

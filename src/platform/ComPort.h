@@ -23,6 +23,8 @@ class ComPort {
     virtual bool write(const QByteArray& bytes) = 0;
     virtual QByteArray readAll() = 0;
     virtual int inCount() = 0;
+    // Why the last open() failed, for the trace.
+    virtual QString errorString() const { return QString(); }
 
     // Raised from the event loop (never inside a busy wait) when inCount() >= threshold.
     void setReceiveHandler(std::function<void()> handler) { m_onReceive = std::move(handler); }

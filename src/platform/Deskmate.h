@@ -22,6 +22,8 @@ class clsWMSMS;
 class clsWMContact;
 class clsWMUserGrp;
 class ModemSMS;
+class CodePageDb;
+class CodeMap;
 
 // The program's shared context: the platform services and what the modules share, under
 // the names the modules use. Each test builds a fresh one with fakes, so nothing leaks
@@ -43,7 +45,8 @@ struct Deskmate {
     int16_t gintTraceLevel = 1;
     bool gblnTrace2 = true;
     QString gstrLanguageCode = QStringLiteral("EN");
-    QHash<QString, QString> gcolText;  // message key (upper case) -> text in the language
+    // Message key (upper case) -> text in the language; filled by the first lookup (Get_Text).
+    mutable QHash<QString, QString> gcolText;
 
     // Modem link and engine.
     std::shared_ptr<clsWMModem> gclsModem;
@@ -56,8 +59,10 @@ struct Deskmate {
     bool gblnPhoneBookBusy = false;
 
     // Storage.
-    std::shared_ptr<clsWMDBConnect> db;          // main database
-    std::shared_ptr<clsWMDBConnect> codePageDb;  // code-page tables, read-only
+    std::shared_ptr<clsWMDBConnect> db;      // main database
+    std::shared_ptr<CodePageDb> codePageDb;  // Chinese code-page tables, read-only
+    std::shared_ptr<CodeMap> thaiMap;        // thai.bin
+    std::shared_ptr<CodeMap> hebrewMap;      // hebrew.bin
     std::shared_ptr<clsWMSetting> gclsSetting;
     std::shared_ptr<clsWMSMS> gclsSMS;
     std::shared_ptr<clsWMSMS> gclsSMSInbox;  // the SIM's messages by box

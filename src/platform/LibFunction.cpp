@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace dm {
@@ -31,10 +32,12 @@ void append(const QString& path, const QString& text) {
 }  // namespace
 
 QString maskSecrets(const QString& text) {
-    // +CPIN=<pin>[,<newpin>], +CPIN2=..., +CLCK="SC",<mode>,<pin>, +CPWD="SC",<old>,<new>, +CACM=<pin2>
+    // +CPIN=<pin>[,<newpin>], +CPIN2=..., +CLCK=<fac>,<mode>,<pin>, +CPWD=<fac>,<old>,<new>,
+    // +CACM=<pin2>, +CAMM=<max>,<pin2>, +CPUC=<cur>,<ppu>,<pin2>. The value ends at the end of
+    // the line or at the ";" that starts the next command of a combined line.
     static const QRegularExpression secrets(
-        QStringLiteral(R"((\+CPIN2?=|\+CACM=|\+CAMM=[^,\r\n]*,|\+CPUC=[^,\r\n]*,[^,\r\n]*,|)"
-                       R"(\+CLCK=[^,\r\n]*,[^,\r\n]*,|\+CPWD=[^,\r\n]*,)([^\r\n]*))"),
+        QStringLiteral(R"((\+CPIN2?=|\+CACM=|\+CAMM=[^,;\r\n]*,|\+CPUC=[^,;\r\n]*,[^,;\r\n]*,|)"
+                       R"(\+CLCK=[^,;\r\n]*,[^,;\r\n]*,|\+CPWD=[^,;\r\n]*,)([^;\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = text;
     qsizetype from = 0;
@@ -97,9 +100,20 @@ int16_t gFunct_GetPathFileName(const QString& path, QString& folder, QString& fi
 
 int16_t gFunct_CopyFile(const QString& source, const QString& destFolder, const QString& destName) {
     if (!QDir().mkpath(destFolder)) return 0;
-    QString dest = QDir(destFolder).filePath(destName);
-    if (QFile::exists(dest) && !QFile::remove(dest)) return 0;
-    return QFile::copy(source, dest) ? -1 : 0;
+    const QString dest = QDir(destFolder).filePath(destName);
+    // Copying a file onto itself must not delete it.
+    const QString canonicalSource = QFileInfo(source).canonicalFilePath();
+    if (!canonicalSource.isEmpty() && canonicalSource == QFileInfo(dest).canonicalFilePath()) return -1;
+    // The copy replaces the destination only once it is complete, so a failed copy leaves
+    // the old file in place.
+    QFile in(source);
+    QSaveFile out(dest);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return 0;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return 0;
+    }
+    return out.commit() ? -1 : 0;
 }
 
 int16_t gFunct_DeleteFile(const QString& path) {
@@ -107,9 +121,31 @@ int16_t gFunct_DeleteFile(const QString& path) {
     return -1;
 }
 
+void Load_Text(const Deskmate& ctx) {
+    if (ctx.programFolder.isEmpty()) return;
+    QFile file(QDir(ctx.programFolder).filePath(QStringLiteral("ch_texts.ombu")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    const QString& code = ctx.gstrLanguageCode;
+    const int column = code == u"CHT" ? 2 : (code == u"EN" || code == u"THAI" || code == u"HEBREW") ? 1 : 0;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    QString line;
+    while (in.readLineInto(&line)) {
+        const QString trimmed = line.trimmed();
+        const qsizetype eq = line.indexOf(u'=');
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#') || eq < 0) continue;
+        // The key is taken as it stands: "KEY =" defines "KEY ", not "KEY".
+        const QString key = line.left(eq).toUpper();
+        if (ctx.gcolText.contains(key)) continue;
+        const QStringList texts = line.mid(eq + 1).section(u'=', 0, 0).split(u';');
+        ctx.gcolText.insert(key, texts.value(column).trimmed());
+    }
+}
+
 QString Get_Text(const Deskmate& ctx, const QString& key) {
-    auto it = ctx.gcolText.constFind(key.toUpper());
-    return it == ctx.gcolText.constEnd() ? key : it.value();
+    if (ctx.gcolText.isEmpty()) Load_Text(ctx);
+    const QString text = ctx.gcolText.value(key.toUpper(), QStringLiteral("XXX"));
+    return text == u"XXX" ? key : text;
 }
 
 }  // namespace dm

@@ -35,7 +35,13 @@ int16_t gFunct_GetPathFileName(const QString& path, QString& folder, QString& fi
 int16_t gFunct_CopyFile(const QString& source, const QString& destFolder, const QString& destName);
 int16_t gFunct_DeleteFile(const QString& path);
 
-// The text of a message key in the current language, or the key itself when there is none.
+// Fills gcolText from <program folder>/ch_texts.ombu, lines "KEY=text;text;text" in UTF-8. The
+// column follows the language code: 0 for CH, 2 for CHT, 1 for EN, THAI and HEBREW.
+void Load_Text(const Deskmate& ctx);
+
+// The text of a message key in the current language, found without regard to case; the key
+// itself when the file lacks it or marks it "XXX" (not translated). An empty table is loaded
+// first, so a missing texts file is looked for again at the next lookup.
 QString Get_Text(const Deskmate& ctx, const QString& key);
 
 }  // namespace dm

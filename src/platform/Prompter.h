@@ -12,17 +12,20 @@ class Prompter {
     // Answers as the message-box buttons number them.
     enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
     // Style numbers: 16 stop, 32 question, 48 exclamation, 64 information, plus the buttons
-    // (0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No).
+    // (0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel).
     enum Style {
         OkOnly = 0,
         OkCancel = 1,
+        AbortRetryIgnore = 2,
         YesNoCancel = 3,
         YesNo = 4,
+        RetryCancel = 5,
         Critical = 16,
         Question = 32,
         Exclamation = 48,
         Information = 64
     };
+    static constexpr int kButtonsMask = 7;
 
     virtual ~Prompter() = default;
     virtual int messageBox(const QString& text, int style, const QString& title) = 0;
