@@ -210,8 +210,10 @@ int16_t ModemSMS::Modem_ExtractSMS_PDU(const QString& header, const QString& rep
             // Off the SIM only once its copy is in the database; a failed save leaves it there.
             moved << e.index;
         } else {
-            gFunct_TraceLine(m_ctx, QStringLiteral("#Error @ Modem_ExtractSMS_PDU : message ") + e.index +
-                                        QStringLiteral(" kept on the SIM, its copy was not saved"), 0);
+            gFunct_TraceLine(m_ctx,
+                             QStringLiteral("#Error @ Modem_ExtractSMS_PDU : message ") + e.index +
+                                 QStringLiteral(" kept on the SIM, its copy was not saved"),
+                             0);
         }
     }
     if (header == kReadHeader) announce(lastNumber);
@@ -283,8 +285,8 @@ int16_t ModemSMS::Modem_DelSMS(const QString& id) {
 
 QString ModemSMS::nextConcatReference() {
     auto rs = m_ctx.db->QueryRecordset(QStringLiteral("SELECT * FROM tblsetting"));
-    const int16_t ref = tz_next_concat_ref(rs && rs->RecordCount() > 0 ? rs->Fields(QStringLiteral("ConcatSMSRef"))
-                                                                       : QVariant());
+    const int16_t ref =
+        tz_next_concat_ref(rs && rs->RecordCount() > 0 ? rs->Fields(QStringLiteral("ConcatSMSRef")) : QVariant());
     m_ctx.db->ExecuteSQL(QStringLiteral("update tblsetting set ConcatSMSRef = ?"), {ref});
     return tz_hex2(ref);
 }
@@ -307,9 +309,8 @@ int16_t ModemSMS::Modem_SendSMS2(const QString& number, const QString& text, int
     for (int16_t i = 1; i <= parts && sent; ++i) {
         const QString header = parts > 1 ? tz_concat_header(reference, parts, i, !ucs2) : QString();
         int16_t force = ucs2 ? -1 : 0;
-        const QString tail =
-            tz_pdu_encode(m_ctx, to, tz_part_text(m_ctx, body, i), header, codePage, force).section(
-                QStringLiteral("----"), 0, 0);
+        const QString tail = tz_pdu_encode(m_ctx, to, tz_part_text(m_ctx, body, i), header, codePage, force)
+                                 .section(QStringLiteral("----"), 0, 0);
         const QString answer = TZ__send_wait_secs(m_ctx, QStringLiteral("AT+CMGS") + tail, kSendIdleSeconds);
         sent = answer.contains(QLatin1String("+CMGS: "));
     }

@@ -42,7 +42,7 @@ class ModemSMS {
     int16_t Global_InitSMSList();
     bool Global_EndOfSMSList() const { return m_listEnded; }
 
-    bool blnPDUMode = true;  // the program drives the modem in PDU mode ("AT+CMGF=0")
+    bool blnPDUMode = true;    // the program drives the modem in PDU mode ("AT+CMGF=0")
     QString strServiceCentre;  // from the last "AT+CSCA?" answer
     std::shared_ptr<SmsUi> ui = std::make_shared<SmsUi>();
 
@@ -57,9 +57,9 @@ class ModemSMS {
     void saveSentCopy(const QString& number, const QString& text, bool ucs2, int32_t codePage, bool sent);
 
     Deskmate& m_ctx;
-    bool m_loaded = false;  // the full reload has run
+    bool m_loaded = false;       // the full reload has run
     bool m_listingDone = false;  // a complete listing has been received, ever
-    bool m_listEnded = false;  // the listing now started has ended
+    bool m_listEnded = false;    // the listing now started has ended
     bool m_listFailed = false;
     bool m_listing = false;  // a listing is being collected
     bool m_reloading = false;
