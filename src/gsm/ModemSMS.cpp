@@ -97,7 +97,7 @@ int16_t ModemSMS::Modem_GetNewSMS(const QString& text) {
     m_ctx.gclsModem->strNewSMSID = *index;
     if (m_listing || m_reloading) {
         // Reading it now would take the engine away from the listing; it is read afterwards.
-        m_pendingNew << *index;
+        if (!m_pendingNew.contains(*index)) m_pendingNew << *index;
         return -1;
     }
     if (m_loaded) {
@@ -169,12 +169,16 @@ int16_t ModemSMS::Modem_PopulateSMSList(const QString& reply) {
     // The listing comes in as many pieces as the line and the engine's reads make; it is
     // parsed once, whole.
     m_listBuffer += reply;
-    const qsizetype last = m_listBuffer.lastIndexOf(kListHeader);
-    if (m_listBuffer.indexOf(kOk, last < 0 ? 0 : last) < 0) return -1;
+    QStringList indications;
+    const QString listing = smsWithoutUnsolicited(m_listBuffer, &indications);
+    const qsizetype last = listing.lastIndexOf(kListHeader);
+    if (listing.indexOf(kOk, last < 0 ? 0 : last) < 0) return -1;
     m_listEnded = true;
     m_listingDone = true;
     m_listing = false;
-    const QString listing = std::exchange(m_listBuffer, {});
+    m_listBuffer.clear();
+    for (const QString& index : indications)
+        if (!m_pendingNew.contains(index)) m_pendingNew << index;
     extract(kListHeader, listing);
     m_ctx.gclsModem->strSendCmdHdr.clear();
     return -1;
@@ -203,7 +207,7 @@ int16_t ModemSMS::Modem_ExtractSMS_PDU(const QString& header, const QString& rep
         r.SMSEncoding = msg.DataCodingScheme_Alphabet() == 2 ? QStringLiteral("08") : QStringLiteral("00");
         lastNumber = r.SMSPhoneNo;
         if (m_listingDone) {
-            Global_AddToSMSList(m_ctx, r);
+            addToSimList(r);
         } else if (Global_PrepareSaveSMSToList(m_ctx, smsMovedText(msg.Message(), msg.DataCodingScheme_Alphabet()),
                                                QStringLiteral("Inbox"), QStringLiteral("REC READ"), QString(),
                                                r.SMSPhoneNo)) {
@@ -234,10 +238,16 @@ int16_t ModemSMS::Modem_ExtractSMS(const QString& header, const QString& reply) 
         r.SMSText = e.text;
         r.SMSDispText = smsFirstLine(e.text);
         lastNumber = e.number;
-        Global_AddToSMSList(m_ctx, r);
+        addToSimList(r);
     }
     if (header == kReadHeader) announce(lastNumber);
     return -1;
+}
+
+void ModemSMS::addToSimList(const SMSRecord& record) {
+    // A message announced while the listing ran may be in the listing as well: one entry per index.
+    for (clsWMSMS* list : simLists(m_ctx)) list->DeleteSMS(record.SMSid);
+    Global_AddToSMSList(m_ctx, record);
 }
 
 void ModemSMS::announce(const QString& phoneNo) {
@@ -253,8 +263,9 @@ int16_t ModemSMS::Modem_GetNewSMSResponse(const QString& reply) {
     }
     // The message may come in pieces; it is read once its final OK is in.
     m_readBuffer += reply;
-    if (!m_readBuffer.contains(kOk)) return -1;
-    const QString whole = std::exchange(m_readBuffer, {});
+    const QString whole = smsWithoutUnsolicited(m_readBuffer, nullptr);
+    if (!whole.contains(kOk)) return -1;
+    m_readBuffer.clear();
     if (whole.contains(kReadHeader)) extract(kReadHeader, whole);
     if (ui->Global_PlayPCBuzzle(QStringLiteral("AT+CMGR=")) && ui->currentListCode() == QLatin1String("IBX") &&
         !ui->refreshInbox())

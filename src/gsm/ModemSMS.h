@@ -52,6 +52,7 @@ class ModemSMS {
     // Reads and dispatches what the modem sends while cond holds, for at most seconds.
     void serveWhile(const std::function<bool()>& cond, int seconds);
     void readNewMessage(const QString& index);
+    void addToSimList(const SMSRecord& record);
     void announce(const QString& phoneNo);
     QString nextConcatReference();
     void saveSentCopy(const QString& number, const QString& text, bool ucs2, int32_t codePage, bool sent);

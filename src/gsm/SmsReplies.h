@@ -2,14 +2,19 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace dm {
 
 // Pure readers of the modem's SMS replies; the Modem_* routines call them and then act.
 
-// Storage index of a "+CMTI: " indication (+CMTI: "SM",3\r\n gives 3).
+// Storage index of a complete "+CMTI: " indication (+CMTI: "SM",3\r\n gives 3).
 std::optional<QString> smsIndicationIndex(const QString& text);
+
+// The reply without the unsolicited codes the modem framed into it ("\r\n+CMTI: ...\r\n"),
+// wherever they fell, even inside a PDU line; the indexes of "+CMTI: " codes go to indications.
+QString smsWithoutUnsolicited(const QString& reply, QStringList* indications);
 
 // One message of a "+CMGL:" listing or a "+CMGR: " reply in PDU mode.
 struct SmsPduEntry {
