@@ -1,13 +1,13 @@
 #pragma once
 
 #include "SMSRecord.h"
+#include "codec/Concat.h"
 #include "platform/Deskmate.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <optional>
 
 namespace dm {
 
@@ -21,14 +21,6 @@ struct SMSListItem {
     QString loc;
     bool bold = false;  // unread
 };
-
-// Concatenation header at the start of a part's raw user data.
-struct SMSConcatHeader {
-    int reference = 0;
-    int parts = 0;
-    int part = 0;
-};
-std::optional<SMSConcatHeader> smsConcatHeader(const QString& rawUserData);
 
 // One list of messages: a SIM box held in memory, or a PC box or folder read from tblSMS.
 // Entry k of the list is message k; a concatenated SIM message keeps one entry per stored part.
@@ -63,7 +55,7 @@ class clsWMSMS {
     QString JoinedText(int k) const;
 
   private:
-    int findPart(const QString& phoneNo, int reference, int part) const;
+    QList<StoredPart> storedParts() const;
     // Reports a database error, shows the text of textKey when given, and returns false.
     bool dbFailed(const QString& routine, const QString& textKey = {});
 

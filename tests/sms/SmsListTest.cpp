@@ -22,17 +22,6 @@ SMSRecord part(const QString& id, const QString& phone, const QString& raw, cons
 
 }  // namespace
 
-TEST(SmsList, ConcatHeaderIsReadFromTheRawUserData) {
-    auto h = smsConcatHeader(QStringLiteral("0500032A0201C8329BFD06"));
-    ASSERT_TRUE(h);
-    EXPECT_EQ(h->reference, 0x2A);
-    EXPECT_EQ(h->parts, 2);
-    EXPECT_EQ(h->part, 1);
-    EXPECT_FALSE(smsConcatHeader(QStringLiteral("C8329BFD06")));        // short: a single message
-    EXPECT_FALSE(smsConcatHeader(QStringLiteral("0600032A0201C832")));  // not a concatenation header
-    EXPECT_FALSE(smsConcatHeader(QStringLiteral("0500032A0203C832")));  // part beyond the count
-}
-
 TEST(SmsList, PartsAreJoinedByReferenceAndSenderWhateverTheirOrder) {
     Deskmate ctx;
     clsWMSMS list(ctx);
