@@ -22,6 +22,10 @@ class clsWMSMS;
 class clsWMContact;
 class clsWMUserGrp;
 class ModemSMS;
+struct ModemResponders;
+class ModemUi;
+struct NameLookupCache;
+class CallPanel;
 class CodePageDb;
 class CodeMap;
 
@@ -58,6 +62,30 @@ struct Deskmate {
     QString gstrSIMState;
     bool gblnPhoneBookBusy = false;
 
+    // Modem services.
+    std::shared_ptr<ModemResponders> responders;  // response routines, filled in by the services
+    std::shared_ptr<ModemUi> modemUi;             // what the modem services show on the main panel
+    int16_t gintSMSReadCount = 0;                 // message reads dispatched
+    QString gstrOperLongName;                     // from the last "AT+WOPN=" answer
+    QString gstrNetworkList;                      // operator scan answer, collected until complete
+    bool gblnGPRS = false;                        // the last GPRS registration query succeeded
+    bool gblnGPRSAttached = false;                // the last GPRS attach was answered
+    bool gblnResetBaudOnClose = false;            // the close sequence ends with automatic baud rate
+    bool gblnDialling = false;                    // a call attempt is in progress
+
+    // SIM phonebook and calls.
+    int16_t gintSIMMaxEntries = 0;
+    int16_t gintSIMMaxNoLen = 0;
+    int16_t gintSIMMaxNameLen = 0;
+    int16_t gintSIMPhoneUsed = 0;
+    bool gblnSIMPhoneBookLoaded = false;
+    QString strPhoneSizeBuff;  // a size reply read in several pieces
+    QString strPhoneListBuff;  // an entry listing read in several pieces
+    int16_t intRingCount = 0;
+    int16_t intWaitingRingCount = 0;
+    int16_t intLastActiveCalls = 0;        // active calls at the last status refresh
+    std::shared_ptr<CallPanel> callPanel;  // number box, status, duration and call controls
+
     // Storage.
     std::shared_ptr<clsWMDBConnect> db;      // main database
     std::shared_ptr<CodePageDb> codePageDb;  // Chinese code-page tables, read-only
@@ -74,6 +102,7 @@ struct Deskmate {
     std::shared_ptr<clsWMContact> gclsGrpContact;
     std::shared_ptr<clsWMContact> gclsCallContact;
     std::shared_ptr<clsWMUserGrp> gclsUserGrp;
+    std::shared_ptr<NameLookupCache> nameLookup;  // made by the first GetNameByNumber
 };
 
 }  // namespace dm

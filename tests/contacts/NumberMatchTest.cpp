@@ -1,0 +1,42 @@
+#include "store/NumberMatch.h"
+
+#include <gtest/gtest.h>
+
+using namespace dm;
+
+struct ScoreCase {
+    const char* a;
+    const char* b;
+    int score;
+};
+
+class NumberMatchScoreTest : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(NumberMatchScoreTest, ScoresTrailingAgreement) {
+    const ScoreCase& c = GetParam();
+    EXPECT_EQ(NumberMatchScore(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.score);
+    EXPECT_EQ(NumberMatchScore(QString::fromUtf8(c.b), QString::fromUtf8(c.a)), c.score) << "not symmetric";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberMatchScoreTest,
+                         ::testing::Values(
+                             // A local number against the international form of it.
+                             ScoreCase{"91234567", "+6591234567", 8},
+                             // Four extra characters are too many for one "+".
+                             ScoreCase{"91234567", "+65191234567", 0}, ScoreCase{"91234567", "+651191234567", 0},
+                             ScoreCase{"91234567", "91234568", 0},         // last digit differs
+                             ScoreCase{"091234567", "91234567", 8},        // trunk digit
+                             ScoreCase{"0091234567", "91234567", 0},       // two extra, neither has "+"
+                             ScoreCase{"+6591234567", "+6591234567", 11},  // same international number
+                             ScoreCase{"+6591234567", "+4491234567", 0},   // same length, differs
+                             ScoreCase{"+16591234567", "+6591234567", 0},  // both "+": lengths must agree
+                             ScoreCase{"  91234567 ", "91234567", 8}));    // trimmed
+
+TEST(RecipientNumber, TellsNumbersFromNames) {
+    EXPECT_TRUE(isRecipientNumber(QStringLiteral(" +65 9123 4567 ")));
+    EXPECT_TRUE(isRecipientNumber(QStringLiteral("*#06#1")));
+    EXPECT_FALSE(isRecipientNumber(QStringLiteral("++6591234567")));
+    EXPECT_FALSE(isRecipientNumber(QStringLiteral("Anna")));
+    EXPECT_FALSE(isRecipientNumber(QStringLiteral("*#")));
+    EXPECT_FALSE(isRecipientNumber(QStringLiteral("65+91")));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "AtParser.h"
+#include "Reply.h"
+
+#include <QHash>
+#include <functional>
+
+namespace dm::sim {
+
+class Modem;
+
+using Handler = std::function<Reply(Modem&, const AtCommand&)>;
+using CommandTable = QHash<QByteArray, Handler>;
+
+// A numeric setting in the usual shape: "+NAME?" gives "+NAME: v", "+NAME=?" the range, "+NAME=v"
+// sets it when it lies in the range.
+Reply intSetting(const AtCommand& cmd, int& value, int lo, int hi);
+// The "+NAME: ..." line of a command's answer.
+QByteArray infoLine(const AtCommand& cmd, const QByteArray& value);
+// A phone number's characters as the dial string check sees them: digits, "*", "#", "+" first.
+bool isDialNumber(const QString& number);
+
+// Each command family adds its commands to the table the modem dispatches on.
+void addDeviceCommands(CommandTable& table);
+void addSimCommands(CommandTable& table);
+void addSmsCommands(CommandTable& table);
+void addPhonebookCommands(CommandTable& table);
+void addCallCommands(CommandTable& table);
+void addNetworkCommands(CommandTable& table);
+
+}  // namespace dm::sim
