@@ -12,6 +12,7 @@
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
+#include "store/ContactLookup.h"
 #include "store/GlobalSMS.h"
 #include "store/Recordset.h"
 #include "store/SmsStoredText.h"
@@ -251,7 +252,8 @@ void ModemSMS::addToSimList(const SMSRecord& record) {
 }
 
 void ModemSMS::announce(const QString& phoneNo) {
-    m_ctx.gstrMsg = Get_Text(m_ctx, QStringLiteral("MSG_NEW_INCOMING_MSG_CONSOLE")) + u' ' + phoneNo;
+    m_ctx.gstrMsg =
+        Get_Text(m_ctx, QStringLiteral("MSG_NEW_INCOMING_MSG_CONSOLE")) + u' ' + GetNameByNumber(m_ctx, phoneNo);
     ui->Global_ShowPanelStatus(m_ctx.gstrMsg);
 }
 

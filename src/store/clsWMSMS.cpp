@@ -1,5 +1,6 @@
 #include "clsWMSMS.h"
 
+#include "ContactLookup.h"
 #include "Recordset.h"
 #include "SmsStoredText.h"
 #include "clsWMDBConnect.h"
@@ -43,7 +44,7 @@ bool clsWMSMS::LoadToSMSList(QList<SMSListItem>& items, bool clear) const {
         const SMSRecord& r = m_records[k];
         SMSListItem item;
         item.statusText = Get_Text(m_ctx, smsStatusTextKey(r.SMSStatus));
-        item.party = r.SMSName.isEmpty() ? r.SMSPhoneNo : r.SMSName;
+        item.party = r.SMSName.isEmpty() ? GetNameByNumber(m_ctx, r.SMSPhoneNo) : r.SMSName;
         item.dateTime = r.SMSDateTime;
         // A joined message shows the start of its whole text, not of its first part.
         item.message = joined == r.SMSText ? r.SMSDispText : smsFirstLine(joined);
