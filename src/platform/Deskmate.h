@@ -21,6 +21,7 @@ class clsWMDBConnect;
 class clsWMSMS;
 class clsWMContact;
 class clsWMUserGrp;
+class ModemSMS;
 struct ModemResponders;
 class ModemUi;
 struct NameLookupCache;
@@ -92,6 +93,10 @@ struct Deskmate {
     std::shared_ptr<CodeMap> hebrewMap;      // hebrew.bin
     std::shared_ptr<clsWMSetting> gclsSetting;
     std::shared_ptr<clsWMSMS> gclsSMS;
+    std::shared_ptr<clsWMSMS> gclsSMSInbox;  // the SIM's messages by box
+    std::shared_ptr<clsWMSMS> gclsSMSOutbox;
+    std::shared_ptr<clsWMSMS> gclsSMSDraft;
+    std::shared_ptr<ModemSMS> gclsSMSCommands;  // the SMS commands and their state
     std::shared_ptr<clsWMContact> gclsSIMContact;
     std::shared_ptr<clsWMContact> gclsPCContact;
     std::shared_ptr<clsWMContact> gclsGrpContact;
