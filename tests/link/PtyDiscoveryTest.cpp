@@ -3,8 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/Deskmate.h"
 #include "platform/SerialComPort.h"
-#include "support/TestApp.h"
 #include "support/PtyPair.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "platform/SerialComPort.h"
-#include "support/TestApp.h"
 #include "support/PtyPair.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 #include <QEventLoop>
