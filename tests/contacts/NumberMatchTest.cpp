@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace dm;
 
 struct ScoreCase {
@@ -10,6 +12,11 @@ struct ScoreCase {
     const char* b;
     int score;
 };
+
+// The runner lists a case with its value as well as its name.
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << c.a << " ~ " << c.b << " scores " << c.score;
+}
 
 class NumberMatchScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
