@@ -7,8 +7,8 @@ namespace dm {
 struct Deskmate;
 
 // The call controls of the main panel as the call services drive them: the number box, the
-// duration label and its timer, the call buttons and the ring melody. The status line is the
-// panel's (ModemUi). The panel implements it; the defaults do nothing.
+// duration label and its timer, and the call buttons. The status line is the panel's (ModemUi).
+// The panel implements it; the defaults do nothing.
 class CallPanel {
   public:
     virtual ~CallPanel() = default;
@@ -19,9 +19,6 @@ class CallPanel {
     virtual void startDurationTimer() {}
     virtual void stopDurationTimer() {}
     virtual void showCallControls() {}
-    // False when the melody cannot be played.
-    virtual bool playRingMelody() { return true; }
-    virtual void stopRingMelody() {}
 
   private:
     QString m_number;

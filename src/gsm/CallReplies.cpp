@@ -1,5 +1,6 @@
 #include "CallReplies.h"
 
+#include "AtText.h"
 #include "PhonebookReplies.h"
 
 #include <QStringList>
@@ -112,7 +113,8 @@ QString echoedDialNumber(const QString& reply) {
     const qsizetype start = reply.indexOf(QStringLiteral("\r\n"));
     if (start < 0) return QString();
     const qsizetype end = reply.indexOf(u';', start + 2);
-    return end < 0 ? QString() : reply.mid(start + 2, end - start - 2).trimmed();
+    const QString number = end < 0 ? QString() : reply.mid(start + 2, end - start - 2).trimmed();
+    return isDialableNumber(number) ? number : QString();
 }
 
 QString parseCallMeter(const QString& reply) {

@@ -37,7 +37,8 @@ std::optional<CallerIdentity> parseCallerIdentity(const QString& reply, const QS
 // The text after "<tag>," up to CR LF ("+WIND: 6,1\r\n" -> "1"); nullopt without the tag.
 std::optional<QString> windIndex(const QString& reply, const QString& tag);
 
-// The number the modem echoed after "ATD": the text after the first CR LF up to ";".
+// The number the modem reports dialling: the text after the first CR LF up to ";", when that
+// is a number; empty otherwise.
 QString echoedDialNumber(const QString& reply);
 
 // Settings replies.

@@ -2,9 +2,11 @@
 
 #include "AtText.h"
 #include "CallPanel.h"
+#include "GsmResponders.h"
 #include "Phonebook.h"
 #include "PhonebookReplies.h"
 #include "codec/SimName.h"
+#include "link/Melody.h"
 #include "link/Modem.h"
 #include "link/ModemUi.h"
 #include "link/clsWMModem.h"
@@ -62,7 +64,7 @@ int16_t Calls::Modem_AnswerCall() {
 }
 
 int16_t Calls::Modem_RejectCall(const QString& code, int index) {
-    callPanel(m_ctx).stopRingMelody();
+    Melody(m_ctx).Global_ClosePCBuzzle();
     clsWMModem& modem = *m_ctx.gclsModem;
     if (modem.calls().size() >= 2) return Modem_ManageCall(code, index);
     const int16_t ok = Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("ATH\r"));
@@ -92,7 +94,7 @@ int16_t Calls::Modem_ManageCall(const QString& code, int index) {
 }
 
 int16_t Calls::Modem_AnswerWaitingCall() {
-    callPanel(m_ctx).stopRingMelody();
+    Melody(m_ctx).Global_ClosePCBuzzle();
     int16_t ok;
     if (countCalls(queryCallList(), -1) < 1) {
         ok = Modem_ManageCall(QStringLiteral("2"), 0);
@@ -146,8 +148,11 @@ int16_t Calls::Modem_MakeCallResponse(const QString& reply) {
     if (hasError(reply)) return 0;
     CallPanel& panel = callPanel(m_ctx);
     const QString connecting = Get_Text(m_ctx, QStringLiteral("STA_CONNECTING"));
+    // The chipset names the number it redials ("0123;") in a line of its own, which may be read
+    // before or together with "+WIND: 5".
+    const QString dialled = echoedDialNumber(reply);
+    if (panel.numberBox().trimmed().isEmpty()) panel.setNumberBox(dialled);
     if (reply.contains(QStringLiteral("+WIND: 5"))) {
-        if (panel.numberBox().trimmed().isEmpty()) panel.setNumberBox(echoedDialNumber(reply));
         if (panel.numberBox().trimmed().isEmpty()) {
             Modem_RejectCall(QStringLiteral("1X"), 0);
             gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("MBOX_ENTER_PHONE_NO")), Prompter::Exclamation, 1);
@@ -190,7 +195,8 @@ int16_t Calls::Modem_MakeCallResponse(const QString& reply) {
         m_ctx.gblnDialling = false;
         return -1;
     }
-    return Modem_GetDisconnectCallIndex(reply);
+    if (Modem_GetDisconnectCallIndex(reply)) return -1;
+    return dialled.isEmpty() ? 0 : -1;
 }
 
 int16_t Calls::Modem_GetDisconnectCallIndex(const QString& reply) {
@@ -211,10 +217,9 @@ int16_t Calls::alert(const QString& reply, int16_t& counter, const QString& pref
         return 0;
     }
     if (++counter > kRingCounterLimit) counter = 1;
-    if (counter % 2 == 1 && !callPanel(m_ctx).playRingMelody()) {
-        counter = 0;
-        return 0;
-    }
+    // A waiting call rings with the call melody too. Without a working player the caller is
+    // still shown: the player has logged why it failed.
+    if (counter % 2 == 1 && !Melody(m_ctx).Global_PlayPCBuzzle(QStringLiteral("RING"))) counter = 0;
     m_ctx.gclsModem->strSendCmdHdr = prefix == QStringLiteral("+CLIP:") ? QStringLiteral("RING") : prefix;
     if (Modem_GetDisconnectCallIndex(reply)) {
         counter = 0;
@@ -340,19 +345,16 @@ QString Calls::tmrDuration_Timer() {
 
 void installCallResponders(Deskmate& ctx) {
     ModemResponders& r = Modem::responders(ctx);
+    r.Modem_MakeCallResponse = responder(ctx, &Calls::Modem_MakeCallResponse);
+    r.Modem_AnswerCallResponse = responder(ctx, &Calls::Modem_AnswerCallResponse);
+    r.Modem_ManageCallResponse = responder(ctx, &Calls::Modem_ManageCallResponse);
+    r.Modem_RejectCallResponse = responder(ctx, &Calls::Modem_RejectCallResponse);
+    r.Modem_IncomingCallAlert = responder(ctx, &Calls::Modem_IncomingCallAlert);
+    r.Modem_WaitingCallAlert = responder(ctx, &Calls::Modem_WaitingCallAlert);
+    r.Modem_DataSpeedResponse = responder(ctx, &Calls::Modem_DataSpeedResponse);
+    r.Modem_AccumCallMeterResponse = responder(ctx, &Calls::Modem_AccumCallMeterResponse);
+    r.Modem_SpeakerGainResponse = responder(ctx, &Calls::Modem_SpeakerGainResponse);
     Deskmate* c = &ctx;
-    auto bind = [c](int16_t (Calls::*routine)(const QString&)) {
-        return [c, routine](const QString& reply) { return (Calls(*c).*routine)(reply); };
-    };
-    r.Modem_MakeCallResponse = bind(&Calls::Modem_MakeCallResponse);
-    r.Modem_AnswerCallResponse = bind(&Calls::Modem_AnswerCallResponse);
-    r.Modem_ManageCallResponse = bind(&Calls::Modem_ManageCallResponse);
-    r.Modem_RejectCallResponse = bind(&Calls::Modem_RejectCallResponse);
-    r.Modem_IncomingCallAlert = bind(&Calls::Modem_IncomingCallAlert);
-    r.Modem_WaitingCallAlert = bind(&Calls::Modem_WaitingCallAlert);
-    r.Modem_DataSpeedResponse = bind(&Calls::Modem_DataSpeedResponse);
-    r.Modem_AccumCallMeterResponse = bind(&Calls::Modem_AccumCallMeterResponse);
-    r.Modem_SpeakerGainResponse = bind(&Calls::Modem_SpeakerGainResponse);
     if (ctx.gclsModem) ctx.gclsModem->onCallStatusChanged = [c] { Calls(*c).Global_ShowCallStatus(); };
 }
 

@@ -8,17 +8,6 @@
 
 namespace dm {
 
-namespace {
-
-// A responder that runs a routine of a service made for the call.
-template <typename Service>
-ModemResponders::Responder responder(Deskmate& ctx, int16_t (Service::*routine)(const QString&)) {
-    Deskmate* c = &ctx;
-    return [c, routine](const QString& reply) { return (Service(*c).*routine)(reply); };
-}
-
-}  // namespace
-
 void installGsmResponders(Deskmate& ctx) {
     ModemResponders& r = Modem::responders(ctx);
     r.Modem_SimLockResponse = responder(ctx, &SimPin::Modem_SimLockResponse);

@@ -1,6 +1,7 @@
 #include "Phonebook.h"
 
 #include "AtText.h"
+#include "GsmResponders.h"
 #include "PhonebookReplies.h"
 #include "codec/SimName.h"
 #include "link/Modem.h"
@@ -107,6 +108,8 @@ int16_t Phonebook::Global_InitPhoneList(const QString& storage, int count) {
         result =
             Modem(m_ctx).Modem_SendCmdWaitReply(kListHeader, QStringLiteral("1,") + QString::number(count) + u'\r');
     }
+    if (!result && m_ctx.gblnSplashShowing)
+        modemUi(m_ctx).setStatus(Get_Text(m_ctx, QStringLiteral("MSG_LOAD_PHONE_BOOK_ERROR")));
     return result ? -1 : 0;
 }
 
@@ -292,14 +295,9 @@ void Phonebook::delay(int secs) {
 
 void installPhonebookResponders(Deskmate& ctx) {
     ModemResponders& r = Modem::responders(ctx);
-    Deskmate* c = &ctx;
-    r.Modem_GetSIMPhoneBookList = [c](const QString& reply) { return Phonebook(*c).Modem_GetSIMPhoneBookList(reply); };
-    r.Modem_WritePhoneRecResponse = [c](const QString& reply) {
-        return Phonebook(*c).Modem_WritePhoneRecResponse(reply);
-    };
-    r.Modem_PhoneBookSettingResponse = [c](const QString& reply) {
-        return Phonebook(*c).Modem_PhoneBookSettingResponse(reply);
-    };
+    r.Modem_GetSIMPhoneBookList = responder(ctx, &Phonebook::Modem_GetSIMPhoneBookList);
+    r.Modem_WritePhoneRecResponse = responder(ctx, &Phonebook::Modem_WritePhoneRecResponse);
+    r.Modem_PhoneBookSettingResponse = responder(ctx, &Phonebook::Modem_PhoneBookSettingResponse);
 }
 
 }  // namespace dm

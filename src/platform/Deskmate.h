@@ -79,8 +79,9 @@ struct Deskmate {
     int16_t gintSIMMaxNameLen = 0;
     int16_t gintSIMPhoneUsed = 0;
     bool gblnSIMPhoneBookLoaded = false;
-    QString strPhoneSizeBuff;  // a size reply read in several pieces
-    QString strPhoneListBuff;  // an entry listing read in several pieces
+    bool gblnSplashShowing = false;  // start-up sets it while its splash window is on screen
+    QString strPhoneSizeBuff;        // a size reply read in several pieces
+    QString strPhoneListBuff;        // an entry listing read in several pieces
     int16_t intRingCount = 0;
     int16_t intWaitingRingCount = 0;
     int16_t intLastActiveCalls = 0;        // active calls at the last status refresh

@@ -1,6 +1,7 @@
 #include "clsWMContact.h"
 
 #include "ContactLookup.h"
+#include "DbFailure.h"
 #include "clsWMDBConnect.h"
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
@@ -81,11 +82,7 @@ void clsWMContact::InitClass() {
 }
 
 bool clsWMContact::fail(const QString& routine, const QString& messageKey) {
-    ErrInfo err;
-    if (m_ctx.db) err = m_ctx.db->lastError();
-    gFunct_ErrorReport(m_ctx, kModule, routine, err);
-    if (!messageKey.isEmpty()) gFunct_DispMsg(m_ctx, Get_Text(m_ctx, messageKey), Prompter::Exclamation, 1);
-    return false;
+    return reportDbFailure(m_ctx, kModule, routine, messageKey);
 }
 
 bool clsWMContact::LoadToPhoneList(PhoneListView& list, bool clear) {

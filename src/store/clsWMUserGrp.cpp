@@ -1,5 +1,6 @@
 #include "clsWMUserGrp.h"
 
+#include "DbFailure.h"
 #include "clsWMContact.h"
 #include "clsWMDBConnect.h"
 #include "platform/LibFunction.h"
@@ -43,11 +44,7 @@ void clsWMUserGrp::InitClass() {
 }
 
 bool clsWMUserGrp::fail(const QString& routine, const QString& messageKey) {
-    ErrInfo err;
-    if (m_ctx.db) err = m_ctx.db->lastError();
-    gFunct_ErrorReport(m_ctx, kModule, routine, err);
-    if (!messageKey.isEmpty()) gFunct_DispMsg(m_ctx, Get_Text(m_ctx, messageKey), Prompter::Exclamation, 1);
-    return false;
+    return reportDbFailure(m_ctx, kModule, routine, messageKey);
 }
 
 bool clsWMUserGrp::LoadToTreeView(GroupTreeView& tree) {

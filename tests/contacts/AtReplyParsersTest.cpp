@@ -107,6 +107,8 @@ TEST(CallReplies, CallerIdentityAndIndications) {
     EXPECT_EQ(windIndex(QStringLiteral("\r\n+WIND: 6,2\r\n"), QStringLiteral("+WIND: 6")), QStringLiteral("2"));
     EXPECT_FALSE(windIndex(QStringLiteral("\r\nOK\r\n"), QStringLiteral("+WIND: 6")));
     EXPECT_EQ(echoedDialNumber(QStringLiteral("ATD0123;\r\n0123;\r\n+WIND: 5,1\r\n")), QStringLiteral("0123"));
+    EXPECT_EQ(echoedDialNumber(QStringLiteral("\r\n+4477;\r\n")), QStringLiteral("+4477"));  // a redial report
+    EXPECT_EQ(echoedDialNumber(QStringLiteral("\r\n+WIND: 5,1\r\nATD;\r\n")), QString());    // not a number
 }
 
 TEST(CallReplies, SettingsReplies) {

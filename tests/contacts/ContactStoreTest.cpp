@@ -71,7 +71,7 @@ TEST_F(ContactStore, NamesWithApostrophesAreSavedAndFound) {
     ASSERT_TRUE(groups.InsertGroupDB());
     EXPECT_TRUE(groups.ChkGroupNameExist(clsWMUserGrp::kUserGroup, QStringLiteral("Pat's friends")));
     EXPECT_FALSE(groups.ChkGroupNameExist(clsWMUserGrp::kUserGroup, QStringLiteral("pat's friends")));
-    EXPECT_EQ(prompter->shown.size(), 1);
+    EXPECT_EQ(prompter->shown().size(), 1);
 }
 
 TEST_F(ContactStore, RecipientsByKind) {
@@ -159,7 +159,7 @@ TEST_F(ContactStore, BusinessCard) {
     sim.append({QStringLiteral("SIM"), QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("111"),
                 QStringLiteral("129"), blank, blank, blank, blank, blank, QString(), QString()});
     EXPECT_TRUE(sim.FormatBusinessCard(true));
-    EXPECT_TRUE(prompter->shown.isEmpty());
+    EXPECT_TRUE(prompter->shown().isEmpty());
     EXPECT_TRUE(sim.strBusinessCard.startsWith(QStringLiteral("N:Ann\r\nC: \r\nT:111\r\n")));
     EXPECT_TRUE(sim.strBusinessCard.contains(QStringLiteral("F: \r\n")));
 
@@ -168,13 +168,14 @@ TEST_F(ContactStore, BusinessCard) {
     pc.ContactURL[0] = QString(500, u'w');
     EXPECT_TRUE(pc.FormatBusinessCard(false));  // the preview still shows
     EXPECT_EQ(pc.strBusinessCard.size(), clsWMContact::kMaxBusinessCardLen);
-    ASSERT_EQ(prompter->shown.size(), 1);
-    EXPECT_TRUE(prompter->shown[0].text.startsWith(QStringLiteral("Too long\r\rBusiness Card Format:\r\rN:Bob")));
-    EXPECT_EQ(prompter->shown[0].style, Prompter::OkOnly);
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_TRUE(prompter->shown()[0].text.startsWith(QStringLiteral("Too long\r\rBusiness Card Format:\r\rN:Bob")));
+    EXPECT_EQ(prompter->shown()[0].style, Prompter::OkOnly);
 
-    prompter->answers = {Prompter::No, Prompter::Yes};
+    prompter->answerMessage(Prompter::No);
+    prompter->answerMessage(Prompter::Yes);
     EXPECT_FALSE(pc.FormatBusinessCard(true));
-    EXPECT_TRUE(prompter->shown[1].text.startsWith(QStringLiteral("Too long\rSend?\r\r")));
-    EXPECT_EQ(prompter->shown[1].style, Prompter::YesNo | Prompter::Question);
+    EXPECT_TRUE(prompter->shown()[1].text.startsWith(QStringLiteral("Too long\rSend?\r\r")));
+    EXPECT_EQ(prompter->shown()[1].style, Prompter::YesNo | Prompter::Question);
     EXPECT_TRUE(pc.FormatBusinessCard(true));
 }

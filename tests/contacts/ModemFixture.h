@@ -10,6 +10,10 @@
 #include "link/frmComms.h"
 #include "modemsim/ModemLine.h"
 #include "platform/FakeComPort.h"
+#include "platform/FakeSound.h"
+#include "store/clsWMSetting.h"
+
+#include <functional>
 
 namespace dm {
 
@@ -23,11 +27,9 @@ class RecordingPanel : public CallPanel {
   public:
     QString duration;
     bool timerRunning = false;
-    int melodies = 0;
     void setDuration(const QString& text) override { duration = text; }
     void startDurationTimer() override { timerRunning = true; }
     void stopDurationTimer() override { timerRunning = false; }
-    bool playRingMelody() override { return ++melodies > 0; }
 };
 
 // The store fixture with the simulated modem on COM1, its engine and the call and phonebook
@@ -43,11 +45,13 @@ class ModemFixture : public StoreFixture {
         setup.profile.wind = 63;
         setup.sim.phonebooks[QStringLiteral("SM")].entries.clear();
     }
-    // Starts the modem with the setup as the test left it.
-    void start() {
+    using Wiring = std::function<std::shared_ptr<FakeLine>(std::shared_ptr<sim::ModemLine>)>;
+    // Starts the modem with the setup as the test left it, on COM1 directly or through the
+    // wiring given.
+    void start(const Wiring& wiring = {}) {
         line = std::make_shared<sim::ModemLine>(clock(), setup);
         auto factory = std::make_shared<FakeComPortFactory>(clock());
-        factory->attach(1, line);
+        factory->attach(1, wiring ? wiring(line) : line);
         ctx.ports = factory;
         ctx.comms = std::make_shared<frmComms>(ctx);
         ctx.comms->Form_load();
@@ -56,6 +60,10 @@ class ModemFixture : public StoreFixture {
         ctx.gclsModem = std::make_shared<clsWMModem>();
         ctx.modemUi = ui;
         ctx.callPanel = panel;
+        ctx.sound = sound;
+        ctx.gclsSetting = std::make_shared<clsWMSetting>(ctx);
+        ctx.gclsSetting->setStrNewCallMelody(QStringLiteral("ring.mid"));
+        ctx.gclsSetting->setIntNewCallMelodyStat(1);
         installPhonebookResponders(ctx);
         installCallResponders(ctx);
     }
@@ -73,6 +81,7 @@ class ModemFixture : public StoreFixture {
     std::shared_ptr<sim::ModemLine> line;
     std::shared_ptr<RecordingUi> ui = std::make_shared<RecordingUi>();
     std::shared_ptr<RecordingPanel> panel = std::make_shared<RecordingPanel>();
+    std::shared_ptr<FakeSound> sound = std::make_shared<FakeSound>();
 };
 
 }  // namespace dm

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace dm;
 
 struct ScoreCase {
+    const char* name;  // the test's name in the runner's list
     const char* a;
     const char* b;
     int score;
 };
+
+// The runner lists a case with its value as well as its name.
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << c.a << " ~ " << c.b << " scores " << c.score;
+}
 
 class NumberMatchScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
@@ -19,18 +27,18 @@ TEST_P(NumberMatchScoreTest, ScoresTrailingAgreement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberMatchScoreTest,
-                         ::testing::Values(
-                             // A local number against the international form of it.
-                             ScoreCase{"91234567", "+6591234567", 8},
-                             // Four extra characters are too many for one "+".
-                             ScoreCase{"91234567", "+65191234567", 0}, ScoreCase{"91234567", "+651191234567", 0},
-                             ScoreCase{"91234567", "91234568", 0},         // last digit differs
-                             ScoreCase{"091234567", "91234567", 8},        // trunk digit
-                             ScoreCase{"0091234567", "91234567", 0},       // two extra, neither has "+"
-                             ScoreCase{"+6591234567", "+6591234567", 11},  // same international number
-                             ScoreCase{"+6591234567", "+4491234567", 0},   // same length, differs
-                             ScoreCase{"+16591234567", "+6591234567", 0},  // both "+": lengths must agree
-                             ScoreCase{"  91234567 ", "91234567", 8}));    // trimmed
+                         ::testing::Values(ScoreCase{"LocalAgainstItsInternationalForm", "91234567", "+6591234567", 8},
+                                           // Four extra characters are too many for one "+".
+                                           ScoreCase{"InternationalFormOneTooLong", "91234567", "+65191234567", 0},
+                                           ScoreCase{"InternationalFormTwoTooLong", "91234567", "+651191234567", 0},
+                                           ScoreCase{"LastDigitDiffers", "91234567", "91234568", 0},
+                                           ScoreCase{"TrunkDigit", "091234567", "91234567", 8},
+                                           ScoreCase{"TwoExtraWithoutPlus", "0091234567", "91234567", 0},
+                                           ScoreCase{"SameInternationalNumber", "+6591234567", "+6591234567", 11},
+                                           ScoreCase{"SameLengthInternationalDiffers", "+6591234567", "+4491234567", 0},
+                                           ScoreCase{"BothPlusLengthsDiffer", "+16591234567", "+6591234567", 0},
+                                           ScoreCase{"Trimmed", "  91234567 ", "91234567", 8}),
+                         [](const ::testing::TestParamInfo<ScoreCase>& info) { return std::string(info.param.name); });
 
 TEST(RecipientNumber, TellsNumbersFromNames) {
     EXPECT_TRUE(isRecipientNumber(QStringLiteral(" +65 9123 4567 ")));

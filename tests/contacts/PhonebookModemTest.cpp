@@ -126,7 +126,21 @@ TEST_F(SimPhonebook, NumbersThatCouldEndTheCommandNeverReachTheModem) {
     EXPECT_FALSE(book.Modem_WritePhoneRecToSIM(0, QStringLiteral("65+123"), QStringLiteral("A")));
     EXPECT_EQ(book.writePhoneRec(0, QStringLiteral("A"), QStringLiteral("1\"\r;H")), 0);
     EXPECT_EQ(written().size(), before);
-    ASSERT_EQ(prompter->shown.size(), 2);
-    EXPECT_EQ(prompter->shown[0].text, QStringLiteral("MBOX_PLUS_SIGN_CONTRAINT"));
-    EXPECT_EQ(prompter->shown[1].text, QStringLiteral("MBOX_INVALID_PHONE_NO"));
+    ASSERT_EQ(prompter->shown().size(), 2);
+    EXPECT_EQ(prompter->shown()[0].text, QStringLiteral("MBOX_PLUS_SIGN_CONTRAINT"));
+    EXPECT_EQ(prompter->shown()[1].text, QStringLiteral("MBOX_INVALID_PHONE_NO"));
+}
+
+TEST_F(SimPhonebook, TwentyFailedReadsAreReportedOnlyWhileTheSplashShows) {
+    start();
+    modem().setSilent(true);
+    ctx.gclsModem->strCurrPhoneBook = QStringLiteral("\"SM\"");
+    for (const bool splash : {true, false}) {
+        ctx.gblnSplashShowing = splash;
+        ui->statuses.clear();
+        const qsizetype before = written().count(QStringLiteral("AT+CPBR=1,250\r"));
+        EXPECT_FALSE(Phonebook(ctx).Global_InitPhoneList(QStringLiteral("\"SM\""), 250));
+        EXPECT_EQ(written().count(QStringLiteral("AT+CPBR=1,250\r")) - before, 20);
+        EXPECT_EQ(status(), splash ? QStringLiteral("MSG_LOAD_PHONE_BOOK_ERROR") : QStringLiteral("MSG_LOADING"));
+    }
 }

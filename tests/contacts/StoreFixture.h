@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RecordingPrompter.h"
 #include "platform/Clock.h"
 #include "platform/Deskmate.h"
+#include "platform/FakePrompter.h"
 #include "store/DbSchema.h"
 #include "store/clsWMContact.h"
 #include "store/clsWMDBConnect.h"
@@ -49,7 +49,7 @@ class StoreFixture : public ::testing::Test {
     }
 
     Deskmate ctx;
-    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
+    std::shared_ptr<FakePrompter> prompter = std::make_shared<FakePrompter>();
 
   private:
     QTemporaryDir m_dir;
