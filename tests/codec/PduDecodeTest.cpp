@@ -1,6 +1,6 @@
 #include "CodecContext.h"
 #include "codec/PduCodec.h"
-#include "platform/Prompter.h"
+#include "platform/FakePrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -142,27 +142,15 @@ TEST(PduDecode, GreekAndArabicShowAsText) {
     EXPECT_EQ(codePage, 1256);
 }
 
-class RecordingPrompter : public Prompter {
-  public:
-    int messageBox(const QString& text, int, const QString&) override {
-        shown.append(text);
-        return Ok;
-    }
-    std::optional<QString> askText(const QString&, const QString&, bool) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList shown;
-};
-
 TEST(PduDecode, BadFieldIsShownAndTheRestStillRead) {
     CodecContext c;
-    auto prompter = std::make_shared<RecordingPrompter>();
+    auto prompter = std::make_shared<FakePrompter>();
     c.ctx.prompter = prompter;
     // The protocol identifier is fine, the coding scheme "ZZ" is not.
     const PDU_MSG msg = tz_pdu_decode(c.ctx, QStringLiteral("00040B912143658709F900ZZ30802151734500"
                                                             "05C8329BFD06"));
-    ASSERT_EQ(prompter->shown.size(), 1);
-    EXPECT_TRUE(prompter->shown[0].endsWith(QStringLiteral(".ZZ")));
+    ASSERT_EQ(prompter->shown().size(), 1);
+    EXPECT_TRUE(prompter->shown()[0].text.endsWith(QStringLiteral(".ZZ")));
     EXPECT_EQ(msg.SenderNumber(), QStringLiteral("+12345678909"));
     EXPECT_EQ(msg.TimeStamp(), QStringLiteral("12/08/03, 15:37:54"));
     EXPECT_EQ(msg.DataLength(), 5);

@@ -175,9 +175,9 @@ TEST(DbConnect, OpenDbOnAMissingFileShowsTheErrorAndFails) {
     p.ctx.gcolText.insert("MSG_OPEN_DB_ERR", "Cannot open the database");
     clsWMDBConnect db(p.ctx);
     EXPECT_FALSE(db.OpenDB());
-    ASSERT_EQ(p.prompter->shown.size(), 1u);
-    EXPECT_TRUE(p.prompter->shown[0].text.startsWith("Cannot open the database\r("));
-    EXPECT_EQ(p.prompter->shown[0].style, Prompter::Critical);
+    ASSERT_EQ(p.prompter->shown().size(), 1);
+    EXPECT_TRUE(p.prompter->shown()[0].text.startsWith("Cannot open the database\r("));
+    EXPECT_EQ(p.prompter->shown()[0].style, Prompter::Critical);
     EXPECT_TRUE(p.errors().contains("clsWMDBConnect : OpenDB"));
     EXPECT_FALSE(QFile::exists(mainDatabasePath(p.ctx)));
     EXPECT_EQ(db.ExecuteSQL("select 1"), -1);

@@ -58,7 +58,7 @@ TEST(clsWMSetting, QueryLoadsTheRowAndTheUpdatesSaveIt) {
 
     p.setting.setDoubleByte(0);
     EXPECT_EQ(p.stored("DoubleByte").toInt(), 0);
-    EXPECT_TRUE(p.prompter->shown.empty());
+    EXPECT_TRUE(p.prompter->shown().empty());
 }
 
 TEST(clsWMSetting, EmptyTableLeavesEverythingClearedAndQuerySucceeds) {
@@ -73,9 +73,9 @@ TEST(clsWMSetting, EmptyTableLeavesEverythingClearedAndQuerySucceeds) {
 
     // With no row to change the updates report failure.
     EXPECT_FALSE(p.setting.UpdateLanguage(1));
-    ASSERT_EQ(p.prompter->shown.size(), 1u);
-    EXPECT_EQ(p.prompter->shown[0].text, "Update failed");
-    EXPECT_EQ(p.prompter->shown[0].style, Prompter::Critical);
+    ASSERT_EQ(p.prompter->shown().size(), 1);
+    EXPECT_EQ(p.prompter->shown()[0].text, "Update failed");
+    EXPECT_EQ(p.prompter->shown()[0].style, Prompter::Critical);
     EXPECT_FALSE(p.setting.UpdateFaxApp("/usr/bin/fax"));
     EXPECT_FALSE(p.setting.UpdateMelody());
 }

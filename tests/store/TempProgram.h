@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Deskmate.h"
-#include "platform/Prompter.h"
+#include "platform/FakePrompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,30 +11,11 @@
 
 namespace dm::test {
 
-// Records every message box and answers OK.
-class RecordingPrompter : public Prompter {
-  public:
-    struct Shown {
-        QString text;
-        int style;
-        QString title;
-    };
-    std::vector<Shown> shown;
-
-    int messageBox(const QString& text, int style, const QString& title) override {
-        shown.push_back({text, style, title});
-        return Ok;
-    }
-    std::optional<QString> askText(const QString&, const QString&, bool) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 // A temporary program tree <tmp>/bin + <tmp>/DB and a fresh context pointing at it.
 struct TempProgram {
     QTemporaryDir dir;
     Deskmate ctx;
-    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
+    std::shared_ptr<FakePrompter> prompter = std::make_shared<FakePrompter>();
 
     TempProgram() {
         QDir(dir.path()).mkpath(QStringLiteral("bin"));
