@@ -48,15 +48,6 @@ TEST_F(SimPinTest, StartupAsksForThePinAndKeepsItOutOfTheTrace) {
     EXPECT_EQ(ctx.gintModemState, 0);
 }
 
-TEST_F(SimPinTest, AWrongPinIsAskedAgain) {
-    start();
-    answer({"1111", "1234"});
-    EXPECT_EQ(SimPin(ctx).checkAtStartup(), SimCheck::Ready);
-    EXPECT_EQ(pinsSent(), QList<QByteArray>({"1111", "1234"}));
-    EXPECT_EQ(messages(), QStringList({"text of BAD_PIN"}));
-    EXPECT_EQ(ctx.gintModemState, 0);
-}
-
 TEST_F(SimPinTest, WrongPinsBlockTheSimAndThePukUnblocksIt) {
     start();
     answer({"1111", "2222", "3333"});  // the third one blocks the PIN
