@@ -54,8 +54,9 @@ int16_t Network::Modem_NetworkOperator(const QString& key, bool manual, const QS
     if (manual && !isDigits(code)) return 0;
     const QString header = QStringLiteral("AT+COPS=");
     m_ctx.gblnCmdError = false;
-    const int16_t r =
-        modem.Modem_SendCmdWaitReply(header, manual ? QStringLiteral("1,2,") + code + u'\r' : QStringLiteral("0\r"));
+    // The operator is a string parameter and goes in quotes.
+    const int16_t r = modem.Modem_SendCmdWaitReply(
+        header, manual ? QStringLiteral("1,2,\"") + code + QStringLiteral("\"\r") : QStringLiteral("0\r"));
     if (r == -1) return -1;
     if (m_ctx.gblnCmdError) {
         m_ctx.gblnCmdError = false;
@@ -101,20 +102,17 @@ int16_t Network::Modem_GetHomeNetworkList() {
 
 int16_t Network::Modem_GetHomeNetworkListResponse(const QString& reply) {
     QString& list = m_ctx.gstrNetworkList;
-    if (Modem(m_ctx).Modem_CheckResponse(reply, QStringLiteral(" ERROR")) > 0) {
+    // The scan's answer comes in pieces cut anywhere, "+COPS:" itself included: every piece since
+    // the scan was sent is kept, and the answer is looked for in all of them together.
+    list += reply;
+    if (Modem(m_ctx).Modem_CheckResponse(list, QStringLiteral(" ERROR")) > 0) {
         gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("MBOX_LOAD_NETWORK_ERROR")), 48, 1);
         list.clear();
         m_ctx.gclsModem->strSendCmdHdr.clear();
         return 0;
     }
-    // The scan's answer comes in pieces; only the first holds "+COPS:".
-    if (reply.contains(kCopsTag))
-        list = reply;
-    else if (!list.isEmpty())
-        list += reply;
-    else
-        return 0;
-    if (list.indexOf(kOk, list.indexOf(kCopsTag)) < 0) return 0;
+    const qsizetype tag = list.indexOf(kCopsTag);
+    if (tag < 0 || list.indexOf(kOk, tag) < 0) return 0;
     const int16_t r = Modem_ExtractNetworkName(list);
     list.clear();
     if (r == 0) return 0;

@@ -113,6 +113,9 @@ int16_t SimPin::Modem_SimLockResponse(const QString& reply) {
 
 SimCheck SimPin::checkAtStartup() {
     clsWMModem& modem = *m_ctx.gclsModem;
+    // With the factory settings the modem answers a wrong PIN with a bare "ERROR"; the answers
+    // below are told apart by their numeric codes.
+    TZ__send_wait(m_ctx, QStringLiteral("AT+CMEE=1\r"), 1);
     QString reply;
     for (;;) {
         const QString line = cpinLine(TZ__cpin_query(m_ctx));

@@ -5,65 +5,29 @@
 #include "link/Modem.h"
 #include "link/ModemUi.h"
 #include "link/clsWMModem.h"
+#include "modemsim/ModemLine.h"
 #include "platform/FakePrompter.h"
 
 #include <QList>
-#include <functional>
+#include <utility>
 
 namespace dm::test {
 
-// A modem whose answers a test writes as a function of the command line heard (without its
-// CR); each answer goes on the line after the given delay.
-class AnsweringLine : public FakeLine {
+// A modem that answers every command line with the same reply.
+class OneAnswerLine : public FakeLine {
   public:
-    using Answer = std::function<QByteArray(const QByteArray& command)>;
-    AnsweringLine(Clock& clock, Answer answer) : m_clock(clock), m_answer(std::move(answer)) {}
-
-    void setEcho(bool echo) { m_echo = echo; }
-    void setDelay(qint64 ms) { m_delay = ms; }
-    void push(const QByteArray& bytes, qint64 delayMs = 0) { m_out.append({m_clock.msecs() + delayMs, bytes}); }
-    const QList<QByteArray>& heard() const { return m_heard; }
-    QByteArray written() const { return m_written; }
+    explicit OneAnswerLine(QByteArray reply) : m_reply(std::move(reply)) {}
 
     void received(const QByteArray& bytes, const QString&) override {
-        m_written += bytes;
-        m_line += bytes;
-        for (qsizetype cr = m_line.indexOf('\r'); cr >= 0; cr = m_line.indexOf('\r')) {
-            const QByteArray command = m_line.left(cr);
-            m_line.remove(0, cr + 1);
-            if (command.isEmpty()) continue;
-            m_heard << command;
-            if (m_echo) push(command + '\r');
-            push(m_answer(command), m_delay);
-        }
+        for (char c : bytes)
+            if (c == '\r') m_out += m_reply;
     }
-    QByteArray take(qint64 nowMs) override {
-        QByteArray due;
-        while (!m_out.isEmpty() && m_out.first().due <= nowMs) due += m_out.takeFirst().bytes;
-        return due;
-    }
-    int pending(qint64 nowMs) override {
-        int n = 0;
-        for (const Chunk& c : m_out) {
-            if (c.due > nowMs) break;
-            n += c.bytes.size();
-        }
-        return n;
-    }
+    QByteArray take(qint64) override { return std::exchange(m_out, {}); }
+    int pending(qint64) override { return int(m_out.size()); }
 
   private:
-    struct Chunk {
-        qint64 due;
-        QByteArray bytes;
-    };
-    Clock& m_clock;
-    Answer m_answer;
-    QList<Chunk> m_out;
-    QByteArray m_line;
-    QList<QByteArray> m_heard;
-    QByteArray m_written;
-    bool m_echo = false;
-    qint64 m_delay = 100;
+    QByteArray m_reply;
+    QByteArray m_out;
 };
 
 // Records what the services show on the panel.
@@ -89,13 +53,53 @@ class RecordingUi : public ModemUi {
     QList<NetworkOperator> operators;
 };
 
-// A context with the GSM services' response routines, a recording panel and prompter, and the
-// modem on COM1 answering through `answer`.
+// A context with the GSM services' response routines and a recording panel and prompter, the
+// modem on COM1: the simulated one, set up as `setup` says when start() is called, or a line
+// with one answer to everything.
 class GsmFixture : public LinkFixture {
   protected:
-    void start(AnsweringLine::Answer answer) {
-        line = std::make_shared<AnsweringLine>(*clock, std::move(answer));
-        factory->attach(1, line);
+    void start() {
+        simLine = std::make_shared<sim::ModemLine>(*clock, setup);
+        connect(simLine);
+    }
+    void startAnsweringEverything(const QByteArray& reply) { connect(std::make_shared<OneAnswerLine>(reply)); }
+
+    // The modem as the initialisation sequence leaves it: no echo, numeric errors.
+    void configured() {
+        setup.profile.echo = false;
+        setup.profile.cmee = 1;
+    }
+
+    sim::Modem& modem() { return simLine->modem(); }
+    clsWMModem& state() { return *ctx.gclsModem; }
+    // The command lines written to the modem, without their CR.
+    QList<QByteArray> heard() const {
+        QList<QByteArray> lines = port(1)->written().split('\r');
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+    // The texts of the message boxes shown, in order.
+    QStringList messages() const {
+        QStringList texts;
+        for (const auto& s : prompter->shown())
+            if (s.kind == FakePrompter::Kind::Message) texts << s.text;
+        return texts;
+    }
+    // Dispatches a reply under a header, as the engine does after a read.
+    int16_t dispatch(const QString& header, const QString& reply) {
+        state().strSendCmdHdr = header;
+        state().strRecvBuff = reply;
+        return Modem(ctx).Modem_ProcessReply();
+    }
+
+    sim::ModemSetup setup = sim::defaultSetup();
+    std::shared_ptr<sim::ModemLine> simLine;
+    std::shared_ptr<FakePrompter> prompter = std::make_shared<FakePrompter>();
+    std::shared_ptr<RecordingUi> ui = std::make_shared<RecordingUi>();
+
+  private:
+    void connect(std::shared_ptr<FakeLine> line) {
+        factory->attach(1, std::move(line));
         load();
         ctx.gintCommPort = 1;
         ctx.prompter = prompter;
@@ -104,18 +108,6 @@ class GsmFixture : public LinkFixture {
         installGsmResponders(ctx);
         engine.connectReceiveEvent();
     }
-    clsWMModem& state() { return *ctx.gclsModem; }
-    // The texts of the message boxes shown, in order.
-    QStringList messages() const {
-        QStringList texts;
-        for (const auto& s : prompter->shown())
-            if (s.kind == FakePrompter::Kind::Message) texts << s.text;
-        return texts;
-    }
-
-    std::shared_ptr<AnsweringLine> line;
-    std::shared_ptr<FakePrompter> prompter = std::make_shared<FakePrompter>();
-    std::shared_ptr<RecordingUi> ui = std::make_shared<RecordingUi>();
 };
 
 }  // namespace dm::test

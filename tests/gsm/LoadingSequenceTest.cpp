@@ -1,8 +1,8 @@
 #include "GsmFixture.h"
-#include "WavecomAnswers.h"
 #include "gsm/LoadingSequence.h"
 
 #include <gtest/gtest.h>
+#include <QJsonObject>
 
 using namespace dm;
 using namespace dm::test;
@@ -28,24 +28,23 @@ class LoadingTest : public GsmFixture {
 }  // namespace
 
 TEST_F(LoadingTest, FromStartUpToReady) {
-    start(wavecomAnswer);
+    start();
     run();
     EXPECT_EQ(progress.step, LoadingState::kDone);
     EXPECT_FALSE(timer1.enabled);
     EXPECT_EQ(ui->status, QStringList({"REGISTERING_TO_NETWORK", "INITIATILIZING_DEVICE", "STA_READY"}));
     EXPECT_TRUE(ui->gprs);
-    EXPECT_TRUE(line->heard().contains("AT+CMGF=0"));
+    EXPECT_EQ(ui->operatorName, QStringLiteral("Orange F"));
+    const QJsonObject settings = modem().stateJson().value(QStringLiteral("settings")).toObject();
+    EXPECT_EQ(settings.value(QStringLiteral("cmgf")).toInt(), 0);  // PDU mode
     EXPECT_EQ(ui->loaded, QList<int>({0}));
     EXPECT_TRUE(tmrGPRS.enabled);
     EXPECT_EQ(tmrGPRS.interval, 15000);
 }
 
 TEST_F(LoadingTest, GprsAttachGivesUpAfterThreeFailures) {
-    start([](const QByteArray& c) {
-        if (c == "AT+CGATT=1") return QByteArray("\r\n+CME ERROR: 107\r\n");
-        if (c == "AT+CGREG?") return QByteArray("\r\n+CGREG: 0,3\r\n\r\nOK\r\n");
-        return wavecomAnswer(c);
-    });
+    setup.network.creg = 0;  // not on the network yet: the attach is refused
+    start();
     LoadingSequence loading(ctx);
     for (int tick = 0; tick < 3; ++tick) {
         EXPECT_EQ(progress.step, tick == 0 ? 0 : 2);
@@ -56,16 +55,18 @@ TEST_F(LoadingTest, GprsAttachGivesUpAfterThreeFailures) {
     EXPECT_EQ(progress.step, 3);
     EXPECT_EQ(ui->status.last(), QStringLiteral("Unable to attach to the GPRS network"));
     EXPECT_FALSE(ui->gprs);
+    modem().setRegistration(1);
     run();
     EXPECT_EQ(progress.step, LoadingState::kDone);
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(LoadingTest, WithoutModemTheSequenceEndsAtOnce) {
-    start(wavecomAnswer);
+    start();
     ctx.gintModemState = 1;
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(progress.step, LoadingState::kDone);
-    EXPECT_TRUE(line->heard().isEmpty());
+    EXPECT_TRUE(heard().isEmpty());
     EXPECT_EQ(ui->loaded, QList<int>({1}));
     EXPECT_FALSE(tmrGPRS.enabled);
 }
