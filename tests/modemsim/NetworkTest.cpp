@@ -42,7 +42,10 @@ TEST_F(Network, OperatorScanAndManualSelectionAreSlow) {
     EXPECT_EQ(send("AT+COPS?\r"), "\r\n+COPS: 1,0,\"F SFR\"\r\n\r\nOK\r\n");
     EXPECT_EQ(send("AT+COPS=1,2,\"20820\"\r", 6000), "\r\n+CME ERROR: 32\r\n");
     EXPECT_EQ(send("AT+COPS=1,2,\"99999\"\r", 6000), "\r\n+CME ERROR: 529\r\n");
-    EXPECT_EQ(send("AT+COPS=0;+COPS?\r"), "\r\n+COPS: 0,0,\"F SFR\"\r\n\r\nOK\r\n");
+    EXPECT_EQ(send("AT+COPS=1,2,20801\r", 5000), "");
+    EXPECT_EQ(wait(1000), "\r\nOK\r\n");
+    EXPECT_EQ(send("AT+COPS=1,0,Orange\r"), "\r\n+CME ERROR: 3\r\n");
+    EXPECT_EQ(send("AT+COPS=0;+COPS?\r"), "\r\n+COPS: 0,0,\"Orange F\"\r\n\r\nOK\r\n");
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ Reply copsSet(Modem& m, const AtCommand& cmd) {
         m.setRegistered(true);
         return Reply::ok();
     }
-    if (a.size() < 3 || !isQuoted(a[2])) return Reply::cme(cme::kNotAllowed);
+    // The chipset also takes a numeric code without quotes, as its manuals show it.
+    if (a.size() < 3 || (!isQuoted(a[2]) && format != 2)) return Reply::cme(cme::kNotAllowed);
     const Operator* o = findOperator(m, QString::fromLatin1(unquote(a[2])), format);
     Reply r = Reply::ok();
     if (!o) {
