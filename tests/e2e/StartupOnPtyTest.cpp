@@ -8,7 +8,7 @@
 #include "platform/Deskmate.h"
 #include "platform/FakePrompter.h"
 #include "platform/SerialComPort.h"
-#include "support/CoreApp.h"
+#include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
