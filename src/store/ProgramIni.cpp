@@ -11,10 +11,9 @@ QString programIniPath(const Deskmate& ctx) {
 }
 
 QString codePagePassword(const Deskmate& ctx) {
-    // The password the code-page database has always been made with, for an ini without the key.
-    static const QString kDefault = QStringLiteral("m3rlin0ak");
+    // No built-in fallback: the shipped ini holds the password the build made the file with.
     QString value;
-    IniFile(programIniPath(ctx)).read(QStringLiteral("Database"), QStringLiteral("CodePagePassword"), kDefault, value);
+    IniFile(programIniPath(ctx)).read(QStringLiteral("Database"), QStringLiteral("CodePagePassword"), QString(), value);
     return value;
 }
 

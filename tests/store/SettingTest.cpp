@@ -143,9 +143,9 @@ TEST(IniFile, WriteChangesOnlyItsKeyAndKeepsTheRest) {
     EXPECT_EQ(value, "Nuevo Móvil,GPRS");
 }
 
-TEST(ProgramIni, CodePagePasswordComesFromTheIniWithItsDefault) {
+TEST(ProgramIni, CodePagePasswordComesFromTheIniOnly) {
     TempProgram p;
-    EXPECT_EQ(codePagePassword(p.ctx), "m3rlin0ak");
+    EXPECT_EQ(codePagePassword(p.ctx), "");
     p.write(programIniPath(p.ctx), "[Database]\nCodePagePassword=other9ch\n");
     EXPECT_EQ(codePagePassword(p.ctx), "other9ch");
 }
