@@ -1,5 +1,6 @@
 #include "ModemSMS.h"
 
+#include "AtText.h"
 #include "SmsReplies.h"
 #include "codec/Concat.h"
 #include "codec/Hex.h"
@@ -19,7 +20,6 @@
 #include "store/clsWMDBConnect.h"
 #include "store/clsWMSMS.h"
 
-#include <QRegularExpression>
 #include <cstdlib>
 
 namespace dm {
@@ -33,12 +33,6 @@ const QString kOk = QStringLiteral("\r\nOK");
 constexpr int kListingSeconds = 240;
 constexpr int kReadSeconds = 5;
 constexpr int kSendIdleSeconds = 20;
-
-// A number that can go into a PDU: digits, "*" and "#", "+" only in front.
-bool validNumber(const QString& number) {
-    static const QRegularExpression re(QStringLiteral("^\\+?[0-9*#]+$"));
-    return re.match(number).hasMatch();
-}
 
 std::shared_ptr<clsWMSMS>& simList(Deskmate& ctx, std::shared_ptr<clsWMSMS> Deskmate::*list) {
     auto& p = ctx.*list;
@@ -310,7 +304,7 @@ int16_t ModemSMS::Modem_SendSMS2(const QString& number, const QString& text, int
     const QString body = text.trimmed();
     const QString to = number.trimmed();
     const bool ucs2 = tz_needs_ucs2(m_ctx, body);
-    if (!validNumber(to)) {
+    if (!isDialableNumber(to)) {
         // Not a number the modem can take; the text is kept in the drafts.
         m_ctx.gstrMsg = Get_Text(m_ctx, QStringLiteral("SENDING_MESSAGE_TO_FAILED")) + u' ' + to;
         saveSentCopy(to, body, ucs2, codePage, false);
