@@ -1,5 +1,7 @@
 #include "SmsReplies.h"
 
+#include "codec/PduCodec.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -49,6 +51,17 @@ bool isHex(const QString& s) {
 
 QString field(const QStringList& fields, int i) {
     return i < fields.size() ? fields[i] : QString();
+}
+
+// The modem's "yy/MM/dd,hh:mm:ss+zz" in the form a PDU's time stamp takes, so that the lists
+// show it alike in both modes; a form not recognised is kept as given.
+QString textTimeStamp(const QString& modemTime) {
+    static const QRegularExpression re(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d\\d),(\\d\\d):(\\d\\d):(\\d\\d)"));
+    const auto m = re.match(modemTime);
+    if (!m.hasMatch()) return modemTime;
+    QString digits;
+    for (int i = 1; i <= 6; ++i) digits += m.captured(i);
+    return tz_format_timestamp(digits);
 }
 
 }  // namespace
@@ -117,7 +130,7 @@ QList<SmsTextEntry> smsTextEntries(const QString& reply, const QString& header, 
         e.status = field(fields, first);
         e.number = field(fields, first + 1);
         e.name = field(fields, first + 2);
-        e.dateTime = field(fields, first + 3);
+        e.dateTime = textTimeStamp(field(fields, first + 3));
         QString body = entry.mid(lineEnd + 2);
         const qsizetype ok = body.indexOf(QLatin1String("\r\nOK"));
         if (ok >= 0) body.truncate(ok);

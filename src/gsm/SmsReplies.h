@@ -27,7 +27,8 @@ struct SmsPduEntry {
 // unsolicited code) does not take its place.
 QList<SmsPduEntry> smsPduEntries(const QString& reply, const QString& header, const QString& readIndex);
 
-// One message of a text-mode reply: +CMGL: 1,"REC READ","+123",,"03/08/12,15:37:54+00"
+// One message of a text-mode reply: +CMGL: 1,"REC READ","+123",,"03/08/12,15:37:54+00"; the
+// time reads "12/08/03, 15:37:54" as in PDU mode.
 struct SmsTextEntry {
     QString index;
     QString status;

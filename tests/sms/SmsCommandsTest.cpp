@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimeZone>
 
 using namespace dm;
 using dm::test::ModemFixture;
@@ -241,4 +242,46 @@ TEST_F(SmsCommands, DeletingAThreePartMessageDeletesEveryPart) {
     EXPECT_EQ(ctx.gclsModem->intSMSCnt, 1);
     EXPECT_FALSE(ctx.gclsModem->blnSMSStorageFull);
     EXPECT_EQ(ui->storageFull, QString());
+}
+
+TEST_F(SmsCommands, ServiceCentreIsReadFromTheSim) {
+    for (const QString& smsc : {QStringLiteral("+33689004000"), QStringLiteral("0689004000")}) {
+        sim::ModemSetup s = emptySim();
+        s.sim.smsc = smsc;
+        start(s);
+        sms();
+        EXPECT_EQ(Modem(ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+CSCA?\r")), -1);
+        EXPECT_EQ(sms().strServiceCentre, smsc);
+        EXPECT_TRUE(ctx.gclsModem->strSendCmdHdr.isEmpty());
+    }
+}
+
+TEST_F(SmsCommands, MessageReadInTextModeKeepsSenderTimeAndText) {
+    start(emptySim());
+    sms().Modem_ReloadAllSMS();
+    ASSERT_TRUE(sms().Global_EndOfSMSList());
+    ASSERT_EQ(Modem(ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+CMGF=1\r")), -1);
+    sms().blnPDUMode = false;
+
+    const QDateTime sent(QDate(2026, 3, 4), QTime(15, 37, 54), QTimeZone(3600));
+    struct Case {
+        QString from;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("+33677777777"), QStringLiteral("Meet at 5, gate \"B\"")},
+        {QStringLiteral("0612345678"), QStringLiteral("Grüße aus Köln, 5£")},
+    };
+    for (const Case& c : cases) {
+        const auto index = modem().deliverPdu(sim::pdu::deliver(modem().sim().smsc, c.from, c.text, sent, 0)[0]);
+        ASSERT_TRUE(index);
+        pumpEvents();
+        clsWMSMS& inbox = *ctx.gclsSMSInbox;
+        const int k = inbox.GetLocalIndex(QString::number(*index));
+        ASSERT_GE(k, 0) << c.text.toStdString();
+        const SMSRecord& r = inbox.records()[k];
+        EXPECT_EQ(r.SMSPhoneNo, c.from);
+        EXPECT_EQ(r.SMSDateTime, QStringLiteral("04/03/26, 15:37:54"));
+        EXPECT_EQ(inbox.JoinedText(k), c.text);
+        EXPECT_EQ(ui->panelStatus.last(), QStringLiteral("MSG_NEW_INCOMING_MSG_CONSOLE ") + c.from);
+    }
 }

@@ -49,7 +49,7 @@ TEST(SmsReplies, TextEntriesKeepQuotedCommas) {
     EXPECT_EQ(entries[0].index, QStringLiteral("2"));
     EXPECT_EQ(entries[0].status, QStringLiteral("REC READ"));
     EXPECT_EQ(entries[0].number, QStringLiteral("+33612345678"));
-    EXPECT_EQ(entries[0].dateTime, QStringLiteral("03/08/12,15:37:54+00"));
+    EXPECT_EQ(entries[0].dateTime, QStringLiteral("12/08/03, 15:37:54"));
     EXPECT_EQ(entries[0].text, QStringLiteral("Hello, world\r\nline 2"));
     EXPECT_EQ(entries[1].name, QStringLiteral("Bob"));
     EXPECT_EQ(entries[1].text, QStringLiteral("Hi"));
