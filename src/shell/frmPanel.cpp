@@ -195,6 +195,7 @@ void frmPanel::tmr_SMS_Timer() {
     }
     if (m_mode == QLatin1String("M")) Panel_ScreenInit(m_listCode);
     Global_ClearPanelDisplay();
+    if (listed) setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
     // Once the SIM is listed, new messages come by their indications; ticking on would only
     // wipe what the user is writing.
     if (!listed) tmr_SMS.start();
