@@ -170,3 +170,137 @@ TEST(PanelDates, SortKeysReadTheThreeFormsAndRefuseTheRest) {
                                                          {"26/01/07", ""}};
     for (const auto& [text, key] : cases) EXPECT_EQ(smsDateSortKey(QLatin1String(text)), QLatin1String(key)) << text;
 }
+
+TEST_F(PanelFixture, NewFoldersNestUnderTheSelectedFolderAndSystemBoxesStay) {
+    startWithoutModem();
+    loadToReady();
+    QTreeWidget* tree = find<QTreeWidget>("tvwSMSPhone");
+    const auto node = [tree](const QString& key) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
+        return nullptr;
+    };
+    // Folders 1 to 6 exist, so the next one is folder 7.
+    for (int i = 0; i < 6; ++i) sms_folder_create(ctx, 0);
+    panel->Panel_PrepareTreeView(QStringLiteral("Inbox"));
+    tree->setCurrentItem(node("1X"));
+    panel->lblNewFolder_Click();
+    QTreeWidgetItem* seven = node("7SMS");
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->parent(), nullptr) << "made under the inbox: top level";
+    EXPECT_EQ(seven->text(0), QStringLiteral("Folder"));
+    EXPECT_EQ(tree->currentItem(), seven);
+    EXPECT_EQ(panel->lvwModel->rowCount(), 0);
+    seven->setText(0, QStringLiteral("Work's"));  // what the in-place edit ends with
+    panel->lblNewFolder_Click();
+    QTreeWidgetItem* eight = node("8SMS");
+    ASSERT_NE(eight, nullptr);
+    EXPECT_EQ(eight->parent(), seven);
+    panel->Panel_PrepareTreeView(QStringLiteral("Inbox"));
+    ASSERT_NE(node("8SMS"), nullptr);
+    EXPECT_EQ(node("8SMS")->parent(), node("7SMS")) << "kept nested when the tree is built again";
+    EXPECT_EQ(node("7SMS")->text(0), QStringLiteral("Work's"));
+
+    for (const char* key : {"1X", "2X", "3X"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(node(QLatin1String(key))->flags() & Qt::ItemIsEditable);
+        tree->setCurrentItem(node(QLatin1String(key)));
+        panel->lblDeleteFolder_Click();
+        EXPECT_NE(node(QLatin1String(key)), nullptr);
+    }
+    EXPECT_TRUE(node("7SMS")->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(prompter->shown().isEmpty());
+
+    // A folder with a sub-folder is refused; an empty one goes after the question.
+    tree->setCurrentItem(node("7SMS"));
+    panel->lblDeleteFolder_Click();
+    EXPECT_EQ(shownMessages(), QStringList({"The folder still holds messages or folders and cannot be deleted."}));
+    EXPECT_NE(node("7SMS"), nullptr);
+    prompter->clear();
+    tree->setCurrentItem(node("8SMS"));
+    prompter->answerMessage(Prompter::No);
+    panel->lblDeleteFolder_Click();
+    EXPECT_NE(node("8SMS"), nullptr);
+    prompter->answerMessage(Prompter::Yes);
+    panel->lblDeleteFolder_Click();
+    EXPECT_EQ(node("8SMS"), nullptr);
+    EXPECT_EQ(shownMessages(), QStringList({"Delete this folder? (folder)", "Delete this folder? (folder)"}));
+    EXPECT_EQ(sms_folder_count_children(ctx, 7), 0);
+}
+
+TEST_F(PanelFixture, PrintingAMessageOrACard) {
+    startWithoutModem();
+    storeMessage("IBX", "REC READ", "+33611111111", "26/03/01 09:00:00", "Line one\nLine two");
+    loadToReady();
+    panel->Panel_Print(QStringLiteral("Printing messages..."));
+    EXPECT_EQ(shownMessages(), QStringList({"There is no message to print."}));
+    EXPECT_TRUE(printer->documentName().isEmpty()) << "no printer dialog for an empty message";
+
+    panel->lvwDetail_ItemClick(0);
+    printer->setCancel(true);
+    panel->Panel_Print(QStringLiteral("Printing messages..."));
+    EXPECT_TRUE(printer->lines().isEmpty());
+    printer->setCancel(false);
+    panel->Panel_Print(QStringLiteral("Printing messages..."));
+    QStringList printed;
+    for (const auto& line : printer->lines()) printed << line.text;
+    EXPECT_EQ(printed, QStringList({"Deskmate", "", "Inbox", "", "From: +33611111111", "Received: 26/03/01 09:00:00",
+                                    "", "Content", "Line one", "Line two"}));
+    EXPECT_TRUE(printer->lines().first().bold);
+    EXPECT_FALSE(printer->lines().last().bold);
+    EXPECT_EQ(printer->lines().last().pointSize, 12);
+    EXPECT_TRUE(printer->ended());
+
+    prompter->clear();
+    panel->Panel_Print(QStringLiteral("Printing the business card..."));
+    EXPECT_EQ(shownMessages(), QStringList({"There is no business card to print."}));
+    find<QLabel>("lblBCNameData")->setText(QStringLiteral("Alice"));
+    panel->Panel_Print(QStringLiteral("Printing the business card..."));
+    ASSERT_EQ(printer->lines().size(), 12);
+    EXPECT_EQ(printer->lines().at(2).text, QStringLiteral("Business Card"));
+    EXPECT_EQ(printer->lines().at(3).text, QStringLiteral("Name: Alice"));
+    EXPECT_EQ(printer->lines().at(11).text, QStringLiteral("URL: "));
+}
+
+TEST_F(PanelFixture, CopyAndCutNeedASelection) {
+    startWithoutModem();
+    auto* text = find<QPlainTextEdit>("txtMsg");
+    text->setPlainText(QStringLiteral("Hello world"));
+    panel->Panel_EditCopyProc();
+    panel->Panel_EditCutProc();
+    EXPECT_EQ(shownMessages(), QStringList({"There is no text to copy.", "There is no text to cut."}));
+    QTextCursor c = text->textCursor();
+    c.setPosition(0);
+    c.setPosition(6, QTextCursor::KeepAnchor);
+    text->setTextCursor(c);
+    panel->Panel_EditCutProc();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("world"));
+    text->moveCursor(QTextCursor::End);
+    panel->Panel_EditPasteProc();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("worldHello "));
+}
+
+TEST_F(PanelFixture, ShutdownWithTheModemClosesItAndHangsUp) {
+    start();
+    loadToReady();
+    panel->lblExit_Click();
+    const QList<QByteArray> lines = heard();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith("ATH;+WIND=0;+CCED=2,8")) << "the close sequence";
+    EXPECT_EQ(lines.last(), "ATH");
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(sound->isPlaying());
+    auto rs = ctx.db->QueryRecordset(QStringLiteral("SELECT 1"));
+    EXPECT_FALSE(rs) << "the database is closed";
+}
+
+TEST_F(PanelFixture, ShutdownWithoutModemSendsNothing) {
+    start();
+    ctx.gintModemState = 1;
+    makePanel();
+    loadToReady();
+    const QByteArray before = port().written();
+    panel->lblExit_Click();
+    EXPECT_EQ(port().written(), before);
+    EXPECT_EQ(ended, 1);
+}
