@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <algorithm>
+#include <cstdio>
 
 namespace dm {
 
@@ -43,8 +44,10 @@ void PanelListModel::sortRows(int column, Qt::SortOrder order, const SortKey& ke
         const QString text = m_rows[i].cells.value(column);
         keyed.append({key ? key(text) : text, i});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [order](const Keyed& a, const Keyed& b) {
-        const int c = QString::compare(a.key, b.key, Qt::CaseInsensitive);
+    // Keys compare exactly; texts as the user reads them, without regard to case.
+    const Qt::CaseSensitivity cs = key ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    std::stable_sort(keyed.begin(), keyed.end(), [order, cs](const Keyed& a, const Keyed& b) {
+        const int c = QString::compare(a.key, b.key, cs);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     QList<Row> sorted;
@@ -110,13 +113,9 @@ QString smsDateSortKey(const QString& text) {
     else if (yearWidth != 4)
         return {};
     if (month < 1 || month > 12 || day < 1 || day > 31 || parts[3] > 23 || parts[4] > 59 || parts[5] > 59) return {};
-    return QStringLiteral("%1%2%3%4%5%6")
-        .arg(year, 4, 10, QChar(u'0'))
-        .arg(month, 2, 10, QChar(u'0'))
-        .arg(day, 2, 10, QChar(u'0'))
-        .arg(parts[3], 2, 10, QChar(u'0'))
-        .arg(parts[4], 2, 10, QChar(u'0'))
-        .arg(parts[5], 2, 10, QChar(u'0'));
+    char key[64];
+    std::snprintf(key, sizeof key, "%04d%02d%02d%02d%02d%02d", year, month, day, parts[3], parts[4], parts[5]);
+    return QString::fromLatin1(key, 14);
 }
 
 }  // namespace dm
