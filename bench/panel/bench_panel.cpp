@@ -1,0 +1,46 @@
+// Fills the panel's inbox view with 10,000 PC messages and sorts it by date, as a click on the
+// inbox does (rows read, texts decoded, names looked up, the view filled and sorted), against
+// the sqlite3 program reading the same rows of the same file. The last line is "ratio <x>",
+// x being our time over the sqlite3 program's.
+#include "shell/PanelListModel.h"
+#include "shell/frmPanel.h"
+#include "support/InboxStore.h"
+
+#include <QApplication>
+#include <cstdio>
+
+using namespace dm::bench;
+
+namespace {
+
+void BM_InboxView(benchmark::State& state) {
+    dm::Deskmate& ctx = store().ctx;
+    ctx.gintModemState = 1;  // no modem: the view shows what the database holds
+    dm::frmPanel panel(ctx);
+    panel.endProgram = [] {};
+    for (auto _ : state) {
+        panel.Panel_ScreenInit(QStringLiteral("IBX"));
+        benchmark::DoNotOptimize(panel.lvwModel->rowCount());
+    }
+    if (panel.lvwModel->rowCount() != kMessages) state.SkipWithError("not every message was shown");
+}
+
+BENCHMARK(BM_InboxView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite3Program)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    store();
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.times;
+    const double ours = t["BM_InboxView"];
+    const double raw = t["BM_Sqlite3Program"];
+    std::printf("inbox view %.1f ms, sqlite3 program %.1f ms for %d messages\n", ours, raw, kMessages);
+    std::printf("ratio %.2f\n", raw > 0 ? ours / raw : 0.0);
+    return 0;
+}
