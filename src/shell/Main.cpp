@@ -6,7 +6,9 @@
 #include "codec/CodePageDb.h"
 #include "frmPanel.h"
 #include "frmSplash.h"
+#include "gsm/Calls.h"
 #include "gsm/GsmResponders.h"
+#include "gsm/Phonebook.h"
 #include "gsm/SimPin.h"
 #include "link/Modem.h"
 #include "link/clsWMModem.h"
@@ -117,6 +119,8 @@ frmPanel* Main::start() {
     }
     Modem(ctx).connectReceiveEvent();
     installGsmResponders(ctx);
+    installCallResponders(ctx);
+    installPhonebookResponders(ctx);
 
     trace(ctx, QStringLiteral("Main: 9"), 2);
     ctx.gintModemState = 0;

@@ -1,16 +1,21 @@
 #include "StartupFixture.h"
 #include "link/clsWMModem.h"
+#include "shell/PanelListModel.h"
 #include "store/clsWMSetting.h"
 
 #include <QJsonObject>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
+#include <QToolButton>
 
 using namespace dm;
 using namespace dm::test;
 
 namespace {
+
+constexpr int kMessage = 3;  // the message column of the inbox list
 
 bool simReady(sim::Modem& modem) {
     return modem.stateJson().value(QStringLiteral("simReady")).toBool();
@@ -37,6 +42,12 @@ TEST_F(StartupFixture, StartsAndLoadsToReady) {
 
     load(*panel);
     EXPECT_TRUE(panel->loadingDone());
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lblStatus"))->text(), QStringLiteral("STA_READY"));
+    panel->tmr_SMS_Timer();
+    // The SIM's two messages, newest first.
+    ASSERT_EQ(panel->lvwModel->rowCount(), 2);
+    EXPECT_EQ(panel->lvwModel->row(0).cells.value(kMessage), QStringLiteral("Can you call me back?"));
+    EXPECT_EQ(panel->lvwModel->row(1).cells.value(kMessage), QStringLiteral("Meeting moved to 3pm"));
     const QJsonObject settings = modem.stateJson().value(QStringLiteral("settings")).toObject();
     EXPECT_EQ(settings.value(QStringLiteral("cmgf")).toInt(-1), 0);
     EXPECT_EQ(ends, 0);
@@ -118,6 +129,9 @@ TEST_F(StartupFixture, WithoutModemThePanelRunsWithoutOne) {
 
     load(*panel);
     EXPECT_TRUE(panel->loadingDone());
+    EXPECT_TRUE(panel->findChild<QToolButton*>(QStringLiteral("ssrSMS"))->isEnabled());
+    for (const char* launcher : {"ssrPhone", "ssrSetting", "ssrInternet", "ssrEmail", "ssrFax"})
+        EXPECT_FALSE(panel->findChild<QToolButton*>(QLatin1String(launcher))->isEnabled()) << launcher;
     silent->heard.clear();
     panel->lblExit_Click();
     EXPECT_TRUE(silent->heard.isEmpty());

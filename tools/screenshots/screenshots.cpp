@@ -111,6 +111,7 @@ bool panel(const Args& args, const QString& setting, const QString& variant) {
         clock->advance(500);
         window->Timer1_Timer();
     }
+    window->tmr_SMS_Timer();
     return save(*window, args, QStringLiteral("frmPanel-") + variant);
 }
 
