@@ -14,6 +14,7 @@
 #include "platform/FakeSound.h"
 #include "platform/LibFunction.h"
 #include "shell/Main.h"
+#include "shell/PanelListModel.h"
 #include "shell/frmChangeSIMPIN.h"
 #include "shell/frmEnterPUK.h"
 #include "shell/frmEnterPin.h"
@@ -27,6 +28,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <algorithm>
 #include <cstdio>
 
 using namespace dm;
@@ -88,7 +91,21 @@ bool save(QWidget& window, const Args& args, const QString& name) {
     return false;
 }
 
-bool panel(const Args& args, const QString& setting, const QString& variant) {
+// Shows the first message of the inbox written in the script (a range of characters).
+void showMessageIn(frmPanel& window, char16_t first, char16_t last) {
+    constexpr int kMessageColumn = 3;
+    for (int r = 0; r < window.lvwModel->rowCount(); ++r) {
+        const QString text = window.lvwModel->row(r).cells.value(kMessageColumn);
+        if (std::any_of(text.begin(), text.end(),
+                        [&](QChar c) { return c.unicode() >= first && c.unicode() <= last; })) {
+            window.lvwDetail->setCurrentIndex(window.lvwModel->index(r, 0));
+            window.Panel_ShowDetail(r);
+            return;
+        }
+    }
+}
+
+bool panel(const Args& args, const QString& setting, const QString& variant, char16_t first, char16_t last) {
     ProgramTree tree;
     if (!tree.make(args, setting)) return false;
     QString error;
@@ -112,6 +129,7 @@ bool panel(const Args& args, const QString& setting, const QString& variant) {
         window->Timer1_Timer();
     }
     window->tmr_SMS_Timer();
+    showMessageIn(*window, first, last);
     return save(*window, args, QStringLiteral("frmPanel-") + variant);
 }
 
@@ -150,12 +168,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: deskmate_screenshots OUTDIR STAGE_BIN SCENARIO_JSON PC_CONTACTS_SQL\n");
         return 2;
     }
-    Args args{QDir(QString::fromLocal8Bit(argv[1])), QString::fromLocal8Bit(argv[2]),
-              readFile(QString::fromLocal8Bit(argv[3])), QString::fromUtf8(readFile(QString::fromLocal8Bit(argv[4])))};
+    // Start-up makes the program folder the current one: every path is made absolute first.
+    auto path = [&](int i) { return QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath(); };
+    Args args{QDir(path(1)), path(2), readFile(path(3)), QString::fromUtf8(readFile(path(4)))};
     if (!QDir().mkpath(args.out.path())) return 1;
     bool ok = dialogs(args);
-    const std::pair<const char*, const char*> languages[] = {
-        {"0", "EN"}, {"1", "CH"}, {"2", "CHT"}, {"3", "THAI"}, {"4", "HEBREW"}};
-    for (const auto& [setting, variant] : languages) ok &= panel(args, QLatin1String(setting), QLatin1String(variant));
+    // Each panel shows a message in its language's script: Latin, simplified and traditional
+    // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
+    const struct {
+        const char* setting;
+        const char* variant;
+        char16_t first, last;
+    } languages[] = {{"0", "EN", u'A', u'z'},
+                     {"1", "CH", u'\u4f60', u'\u4f60'},
+                     {"2", "CHT", u'\u660e', u'\u660e'},
+                     {"3", "THAI", u'\u0e00', u'\u0e7f'},
+                     {"4", "HEBREW", u'\u0590', u'\u05ff'}};
+    for (const auto& l : languages)
+        ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
     return ok ? 0 : 1;
 }
