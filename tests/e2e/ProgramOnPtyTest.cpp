@@ -80,8 +80,21 @@ TEST(ProgramOnPty, StartsAgainstTheSimulatorAndListsItsMessages) {
     std::cout << "start to ready: " << elapsed.elapsed() << " ms\n";
     EXPECT_TRUE(events.contains(QLatin1String("Main: com port detected = 1")));
 
-    const QJsonObject modem = sim.state();
-    EXPECT_EQ(modem[QStringLiteral("settings")][QStringLiteral("cmgf")].toInt(-1), 0);
+    EXPECT_EQ(sim.state()[QStringLiteral("settings")][QStringLiteral("cmgf")].toInt(-1), 0);
+
+    // The panel's message timer lists the SIM, and the modem marks what was listed as read.
+    auto unread = [&] {
+        int count = 0;
+        for (const QJsonValue m : sim.state()[QStringLiteral("sim")][QStringLiteral("messages")].toArray())
+            count += m[QStringLiteral("status")].toString() == QLatin1String("REC UNREAD");
+        return count;
+    };
+    ASSERT_GT(unread(), 0);
+    QElapsedTimer listing;
+    listing.start();
+    while (unread() > 0 && listing.elapsed() < kReadyBoundMs) program.process.waitForFinished(200);
+    EXPECT_EQ(unread(), 0);
+    EXPECT_EQ(program.process.state(), QProcess::Running);
 }
 
 }  // namespace
