@@ -1,5 +1,6 @@
 // Paints the program's pictures into the program folder given as the argument:
-//   tz.{en,ch,tch}panel.bin and tz.{en,ch,tch}splash.bin (PNG data under the program's names),
+//   tz.{en,ch,tch}panel.bin (the panel's head band) and tz.{en,ch,tch}splash.bin (PNG data under the
+//   program's names),
 //   pictures/<language>/<launcher>.png and <launcher>-down.png, pictures/nodes/<node>.png,
 //   pictures/antenna0.png .. antenna4.png, pictures/gprs.png, pictures/deskmate.png.
 #include <QDir>
@@ -97,22 +98,21 @@ QList<Language> languages() {
     };
 }
 
-// The skin: a light window with a deep header band that carries the product's name.
+// The skin: the band at the head of the panel with the product's mark and name.
 QImage skin(const Language& lang) {
-    QImage image = canvas(1000, 680);
+    QImage image = canvas(420, 56);
     QPainter p(&image);
     setup(p);
-    p.fillRect(image.rect(), QColor(0xf4, 0xf6, 0xf9));
-    QLinearGradient band(0, 0, 1000, 0);
+    QLinearGradient band(0, 0, 420, 0);
     band.setColorAt(0, kAccentDark);
     band.setColorAt(1, kAccent);
-    p.fillRect(QRect(0, 0, 1000, 56), band);
-    drawMark(p, QRectF(14, 8, 40, 40), kWhite);
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRoundedRect(QRectF(0, 0, 420, 56), 10, 10);
+    drawMark(p, QRectF(10, 6, 44, 44), kWhite);
     p.setPen(kWhite);
-    p.setFont(font(22, true));
-    p.drawText(QRect(64, 0, 600, 56), Qt::AlignVCenter | Qt::AlignLeft, lang.product);
-    p.setPen(QColor(0xd8, 0xdf, 0xe8));
-    p.drawLine(0, 679, 999, 679);
+    p.setFont(font(24, true));
+    p.drawText(QRect(62, 0, 350, 56), Qt::AlignVCenter | Qt::AlignLeft, lang.product);
     return image;
 }
 
