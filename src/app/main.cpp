@@ -1,3 +1,4 @@
+#include "shell/Global.h"
 #include "shell/Main.h"
 #include "link/frmComms.h"
 #include "platform/Clock.h"
@@ -56,5 +57,6 @@ int main(int argc, char** argv) {
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();
+    Global(ctx).Global_InitObjects(false);
     return code;
 }
