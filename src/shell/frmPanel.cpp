@@ -156,6 +156,9 @@ void frmPanel::Form_Load() {
         chkDByte->setChecked(m_ctx.gclsSetting && m_ctx.gclsSetting->DoubleByte() != 0);
         trace(6);
         SetWindowCharSet(m_ctx, this);
+        QFont bold = lvwDetail->font();
+        bold.setBold(true);
+        lvwModel->setBoldFont(bold);
         setLayoutDirection(m_ctx.gstrLanguageCode == QLatin1String("HEBREW") ? Qt::RightToLeft : Qt::LeftToRight);
         trace(7);
         tmr_SMS.start();

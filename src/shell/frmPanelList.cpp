@@ -126,6 +126,7 @@ void frmPanel::Panel_EnableDisable(bool phonebook) {
         w->setVisible(phonebook);
     for (QWidget* w : {static_cast<QWidget*>(fraSMS), static_cast<QWidget*>(fraTopBarSMS)}) w->setVisible(!phonebook);
     lblBusinessCard->setText(Get_Text(m_ctx, QStringLiteral("BIZCARD_title")));
+    lblPhoneBook->setVisible(phonebook);
     if (phonebook) {
         Panel_PrepareTreeView(Get_Text(m_ctx, QStringLiteral("FRMPANEL_tvwSMSPhone_simphonebook")));
         m_listTitle = Get_Text(m_ctx, QStringLiteral("STA_SIM_PHONEBOOK"));
