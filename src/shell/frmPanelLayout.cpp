@@ -434,11 +434,9 @@ void frmPanel::applyTexts() {
     lblStatus->setAccessibleName(lblStatusCap->text());
     picAntenna->setAccessibleName(text("FRMPANEL_picAntenna"));
     imgGPRS->setAccessibleName(QStringLiteral("GPRS"));
-    const std::pair<QPushButton*, QLabel*> numbers[] = {{lblBCPhoneData, lblBCPhoneNo},
-                                                        {lblOffTelData, lblOffTel},
-                                                        {lblMobileNoData, lblMobileNo},
-                                                        {lblHomeTelData, lblHomeTel}};
-    for (const auto& [button, label] : numbers) button->setAccessibleName(label->text());
+    // The card's values are named after their captions.
+    for (QLabel* caption : fraBusinessCard->findChildren<QLabel*>())
+        if (QWidget* value = caption->buddy()) value->setAccessibleName(caption->text());
     for (QToolButton* b : {lblHelp, lblMinimize, lblExit, lblNewFolder, lblDeleteFolder})
         b->setAccessibleName(b->text());
     for (QPushButton* b : {cmdSMSTo, lblMakeCall, lblRejectCall, lblKeypad, lblModemPhone})
