@@ -47,6 +47,7 @@ TEST_F(PanelFixture, LoadsToReadyWithTheSimInboxListed) {
     EXPECT_EQ(find<QLabel>("lblStatus")->text(), QStringLiteral("Ready"));
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Modem - Ready"));
     EXPECT_EQ(find<QLabel>("lblNetOperName")->text(), QStringLiteral("Orange F"));
+    EXPECT_TRUE(find<QLabel>("imgGPRS")->isVisibleTo(panel.get()));
     EXPECT_TRUE(panel->tmrGPRS.isActive());
     EXPECT_FALSE(panel->tmr_SMS.isActive()) << "the SIM is listed once";
     // Newest first: the unread one came ten minutes after the other.
@@ -369,6 +370,10 @@ TEST_F(PanelFixture, NodesListTheirBoxesFoldersAndPhonebooks) {
     EXPECT_EQ(panel->currentListCode(), QStringLiteral("IBX"));
     EXPECT_EQ(tree->topLevelItemCount(), 4);
     EXPECT_TRUE(find<QWidget>("fraSMS")->isVisibleTo(panel.get()));
+
+    ctx.db->CloseDB();
+    EXPECT_FALSE(panel->Panel_ScreenInit(QStringLiteral("IBX")));
+    EXPECT_EQ(panel->lvwModel->rowCount(), 0) << "a failed load shows nothing rather than half a box";
 }
 
 TEST_F(PanelFixture, LaunchersOpenTheirWindowsAndComeBackUp) {
