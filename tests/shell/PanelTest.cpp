@@ -135,7 +135,7 @@ TEST(PanelAntenna, SignalStrengthPicksThePicture) {
         EXPECT_EQ(frmPanel::antennaIndex(QLatin1String(strength)), index) << strength;
 }
 
-TEST_F(PanelFixture, ASignalReportRepaintsTheAntenna) {
+TEST_F(PanelFixture, SignalReportsRepaintTheAntennaAndTheGprsCheckTheIndicator) {
     start();
     loadToReady();
     for (int rssi : {8, 25}) {
@@ -143,6 +143,9 @@ TEST_F(PanelFixture, ASignalReportRepaintsTheAntenna) {
         pumpEvents();
         EXPECT_EQ(panel->shownAntenna(), frmPanel::antennaIndex(QString::number(rssi)));
     }
+    modem().setGprsRegistration(0);
+    panel->tmrGPRS_Timer();
+    EXPECT_FALSE(find<QLabel>("imgGPRS")->isVisibleTo(panel.get()));
 }
 
 TEST_F(PanelFixture, DatesSortByTimeAndASecondClickReverses) {
