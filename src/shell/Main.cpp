@@ -85,13 +85,11 @@ frmPanel* Main::start() {
     trace(ctx, QStringLiteral("Main: 3"), 2);
 
     // The panel exists from here on: the PIN windows' Cancel ends the program through its exit.
-    m_panel = std::make_shared<frmPanel>(ctx);
+    m_panel = std::make_unique<frmPanel>(ctx);
     m_panel->endProgram = [this] {
         m_ended = true;
         if (endProgram) endProgram();
     };
-    ctx.modemUi = m_panel;
-    ctx.callPanel = m_panel;
     if (!ctx.pinWindows) ctx.pinWindows = std::make_shared<QtPinWindows>(ctx);
 
     ctx.codePageDb = std::make_shared<CodePageDb>();

@@ -1,6 +1,5 @@
 #include "PanelListModel.h"
 
-#include <QFont>
 #include <algorithm>
 #include <cstdio>
 
@@ -65,12 +64,7 @@ QVariant PanelListModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleTextRole:
             return r.cells.value(index.column());
         case Qt::FontRole:
-            if (r.bold) {
-                QFont f;
-                f.setBold(true);
-                return f;
-            }
-            return {};
+            return r.bold ? QVariant(m_boldFont) : QVariant();
         default:
             return {};
     }

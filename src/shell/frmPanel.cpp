@@ -8,6 +8,7 @@
 #include "gsm/Network.h"
 #include "gsm/Phonebook.h"
 #include "link/Melody.h"
+#include "link/Modem.h"
 #include "link/clsWMModem.h"
 #include "link/tz_sdk.h"
 #include "platform/Deskmate.h"
@@ -117,6 +118,8 @@ frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
     connect(lvwDetail, &QTreeView::activated, this, [this](const QModelIndex& i) { lvwDetail_ItemClick(i.row()); });
     connect(lvwDetail->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvwDetail_ColumnClick(c); });
 
+    // The modem's unsolicited codes come in through the receive event while the panel is idle.
+    Modem(m_ctx).connectReceiveEvent();
     m_ctx.modemUi = unowned<ModemUi>(this);
     m_ctx.callPanel = unowned<CallPanel>(this);
     ModemSMS::of(m_ctx).ui = unowned<SmsUi>(this);
@@ -156,6 +159,9 @@ void frmPanel::Form_Load() {
         chkDByte->setChecked(m_ctx.gclsSetting && m_ctx.gclsSetting->DoubleByte() != 0);
         trace(6);
         SetWindowCharSet(m_ctx, this);
+        QFont bold = lvwDetail->font();
+        bold.setBold(true);
+        lvwModel->setBoldFont(bold);
         setLayoutDirection(m_ctx.gstrLanguageCode == QLatin1String("HEBREW") ? Qt::RightToLeft : Qt::LeftToRight);
         trace(7);
         tmr_SMS.start();
