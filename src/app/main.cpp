@@ -1,4 +1,3 @@
-#include "shell/Global.h"
 #include "shell/Main.h"
 #include "link/frmComms.h"
 #include "platform/Clock.h"
@@ -6,6 +5,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/QtSound.h"
 #include "platform/SerialComPort.h"
+#include "shell/Global.h"
 #include "shell/QtModalHook.h"
 #include "shell/QtPrinter.h"
 #include "shell/QtPrompter.h"

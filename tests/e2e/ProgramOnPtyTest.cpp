@@ -29,6 +29,9 @@ bool copyStage(const QString& to) {
             if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) return false;
         }
     }
+    // What earlier runs of the staged program wrote is not this run's.
+    for (const char* file : {"deskmate.event", "deskmate.err", "deskmate.log", "deskmate.lock"})
+        QFile::remove(to + QStringLiteral("/bin/") + QLatin1String(file));
     return true;
 }
 
