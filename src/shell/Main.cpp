@@ -187,8 +187,10 @@ bool Main::otherInstanceRuns() {
     // Only a lock whose process is gone is stale, however long the running instance has run.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) return false;
+    // A folder the lock cannot be written in says nothing about another instance.
+    const bool held = m_lock->error() == QLockFile::LockFailedError;
     m_lock.reset();
-    return true;
+    return held;
 }
 
 void Main::findModem() {
