@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 #include "link/clsWMModem.h"
+#include "modemsim/Control.h"
 #include "store/clsWMContact.h"
 #include "store/clsWMSMS.h"
 
@@ -62,6 +63,17 @@ TEST_F(PanelFixture, LoadsToReadyWithTheSimInboxListed) {
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Inbox"));
     // Launchers whose windows are not built yet stay off rather than doing nothing.
     EXPECT_EQ(launcherStates(*panel), QStringList({"ssrSMS", "ssrPhone"}));
+}
+
+TEST_F(PanelFixture, ASimThatCannotListIsTriedThreeTimes) {
+    start();
+    load();
+    sim::runControl(modem(), "fault silent on");
+    for (int tick = 1; tick <= 3; ++tick) {
+        panel->tmr_SMS_Timer();
+        EXPECT_EQ(panel->tmr_SMS.isActive(), tick < 3) << tick;
+    }
+    EXPECT_EQ(shownMessages(), QStringList(3, QStringLiteral("SIM not ready")));
 }
 
 TEST_F(PanelFixture, LaunchersFollowTheModemStateAtTheEndOfLoading) {
