@@ -471,3 +471,15 @@ TEST_F(PanelFixture, DoubleByteIsSavedWhenTicked) {
     makePanel();
     EXPECT_TRUE(find<QCheckBox>("chkDByte")->isChecked());
 }
+
+TEST(PanelListModel, CellsReadInTheirOwnDirectionInARightToLeftWindow) {
+    PanelListModel model;
+    model.setColumns({"a", "b", "c", "d"});
+    model.setRows({{{"+972501234567", "26/01/02 11:00:00", "Can you call me back?", "שלום"}, false}});
+    const auto shown = [&](int c) { return model.data(model.index(0, c), Qt::DisplayRole).toString(); };
+    EXPECT_EQ(shown(0), QStringLiteral("\u2066+972501234567\u2069")) << "numbers left to right";
+    EXPECT_EQ(shown(1), QStringLiteral("\u206626/01/02 11:00:00\u2069"));
+    EXPECT_EQ(shown(2), QStringLiteral("\u2068Can you call me back?\u2069")) << "by the first letter";
+    EXPECT_EQ(shown(3), QStringLiteral("\u2068שלום\u2069"));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::AccessibleTextRole), QStringLiteral("+972501234567"));
+}
