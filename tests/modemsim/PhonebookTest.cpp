@@ -44,6 +44,16 @@ TEST_F(Phonebook, ReadsWritesFindsAndDeletes) {
     EXPECT_EQ(sm.size(), 4);
 }
 
+TEST_F(Phonebook, FixedDiallingAndOwnNumbersAreListedAndReadable) {
+    quiet();
+    EXPECT_EQ(send("AT+CPBS=?\r"), "\r\n+CPBS: (\"SM\",\"LD\",\"MC\",\"RC\",\"FD\",\"ON\")\r\n\r\nOK\r\n");
+    EXPECT_EQ(send("AT+CPBS=\"FD\";+CPBS?;+CPBR=1,10\r"),
+              "\r\n+CPBS: \"FD\",1,10\r\n\r\n+CPBR: 1,\"+33612345678\",145,\"Alice\"\r\n\r\nOK\r\n");
+    EXPECT_EQ(send("AT+CPBW=2,\"0123\",129,\"Eve\"\r"), "\r\n+CME ERROR: 3\r\n");
+    EXPECT_EQ(send("AT+WDCP=\"FD\"\r"), "\r\n+CME ERROR: 3\r\n");
+    EXPECT_EQ(send("AT+CPBS=\"ON\";+CPBR=1,2\r"), "\r\n+CPBR: 1,\"+33600000001\",145,\"Own number\"\r\n\r\nOK\r\n");
+}
+
 TEST_F(Phonebook, FullPhonebookRefusesANewEntry) {
     ModemSetup s = defaultSetup();
     s.sim.phonebooks[QStringLiteral("SM")].size = 3;

@@ -137,9 +137,10 @@ Reply cclk(Modem& m, const AtCommand& cmd) {
     const QRegularExpressionMatch f = form.match(QString::fromLatin1(unquote(cmd.args)));
     if (cmd.kind != AtCommand::Kind::Set || !isQuoted(cmd.args) || !f.hasMatch()) return Reply::cme(cme::kNotAllowed);
     const auto n = [&f](int i) { return f.captured(i).toInt(); };
-    const QDateTime time(QDate(2000 + n(1), n(2), n(3)), QTime(n(4), n(5), n(6)));
-    if (!time.isValid()) return Reply::cme(cme::kNotAllowed);
-    m.setModemTime(time);
+    const QDate date(2000 + n(1), n(2), n(3));
+    const QTime time(n(4), n(5), n(6));
+    if (!date.isValid() || !time.isValid()) return Reply::cme(cme::kNotAllowed);
+    m.setModemTime(QDateTime(date, time));
     return Reply::ok();
 }
 
