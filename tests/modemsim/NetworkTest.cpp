@@ -11,10 +11,7 @@ using Network = ModemFixture;
 TEST_F(Network, RegistrationGprsAndSignal) {
     quiet();
     EXPECT_EQ(send("AT+CGATT=1\r", 600), "\r\nOK\r\n");
-    struct Case {
-        const char* request;
-        const char* reply;
-    } cases[] = {
+    expectAnswers({
         {"AT+CREG?\r", "\r\n+CREG: 0,1\r\n\r\nOK\r\n"},
         {"AT+CGREG?\r", "\r\n+CGREG: 0,1\r\n\r\nOK\r\n"},
         {"AT+CGSMS=3;+CGSMS?\r", "\r\n+CGSMS: 3\r\n\r\nOK\r\n"},
@@ -27,8 +24,7 @@ TEST_F(Network, RegistrationGprsAndSignal) {
         {"AT+WOPN=0,99999\r", "\r\n+CME ERROR: 22\r\n"},
         {"at+cgdcont=1,\"IP\",\"internet\";+CGDCONT?\r", "\r\n+CGDCONT: 1,\"IP\",\"internet\",\"\",0,0\r\n\r\nOK\r\n"},
         {"AT+CGDCONT=1,\"XX\",\"a\"\r", "\r\n+CME ERROR: 3\r\n"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(send(c.request), c.reply) << c.request;
+    });
     EXPECT_EQ(send("AT+CREG=1\r"), "\r\nOK\r\n");
     modem().setRegistration(5);
     EXPECT_EQ(wait(10), "\r\n+CREG: 5\r\n");
@@ -62,58 +58,53 @@ TEST_F(Network, UssdCodesAreAnsweredByTheNetworkLater) {
 
 TEST_F(Network, CallForwardingIsRegisteredQueriedAndErased) {
     quiet();
-    struct Case {
-        const char* request;
-        const char* reply;
-    } cases[] = {
-        {"AT+CCFC=0,2\r", "\r\n+CCFC: 0,7\r\n\r\nOK\r\n"},
-        {"AT+CCFC=0,3,\"+33699\",145\r", "\r\nOK\r\n"},
-        {"AT+CCFC=0,2\r", "\r\n+CCFC: 1,1,\"+33699\",145\r\n\r\nOK\r\n"},
-        {"AT+CCFC=0,0\r", "\r\nOK\r\n"},
-        {"AT+CCFC=0,2\r", "\r\n+CCFC: 0,7\r\n\r\nOK\r\n"},
-        {"AT+CCFC=0,1\r", "\r\nOK\r\n"},  // the registered number is kept
-        {"AT+CCFC=0,2\r", "\r\n+CCFC: 1,1,\"+33699\",145\r\n\r\nOK\r\n"},
-        {"AT+CCFC=1,1\r", "\r\n+CME ERROR: 3\r\n"},  // no number to forward to
-        {"AT+CCFC=5,3,\"0612\",129,1,,,15\r", "\r\nOK\r\n"},
-        {"AT+CCFC=2,2\r", "\r\n+CCFC: 1,1,\"0612\",129,,,15\r\n\r\nOK\r\n"},
-        {"AT+CCFC=3,2\r", "\r\n+CCFC: 1,1,\"0612\",129\r\n\r\nOK\r\n"},
-        {"AT+CCFC=4,4\r", "\r\nOK\r\n"},
-        {"AT+CCFC=0,2\r", "\r\n+CCFC: 0,7\r\n\r\nOK\r\n"},
-        {"AT+CCFC=2,2\r", "\r\n+CCFC: 0,7\r\n\r\nOK\r\n"},
-        {"AT+CCFC=4,2\r", "\r\n+CME ERROR: 3\r\n"},
-        {"AT+CCFC=0,3,\"06;12\"\r", "\r\n+CME ERROR: 27\r\n"},
-        {"AT+CCFC=6,2\r", "\r\n+CME ERROR: 3\r\n"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(send(c.request, 1100), c.reply) << c.request;
+    expectAnswers(
+        {
+            {"AT+CCFC=0,2\r", "\r\n+CCFC: 0,7\r\n\r\nOK\r\n"},
+            {"AT+CCFC=0,3,\"+33699\",145\r", "\r\nOK\r\n"},
+            {"AT+CCFC=0,2\r", "\r\n+CCFC: 1,1,\"+33699\",145\r\n\r\nOK\r\n"},
+            {"AT+CCFC=0,0\r", "\r\nOK\r\n"},
+            {"AT+CCFC=0,2\r", "\r\n+CCFC: 0,7\r\n\r\nOK\r\n"},
+            {"AT+CCFC=0,1\r", "\r\nOK\r\n"},  // the registered number is kept
+            {"AT+CCFC=0,2\r", "\r\n+CCFC: 1,1,\"+33699\",145\r\n\r\nOK\r\n"},
+            {"AT+CCFC=1,1\r", "\r\n+CME ERROR: 3\r\n"},  // no number to forward to
+            {"AT+CCFC=5,3,\"0612\",129,1,,,15\r", "\r\nOK\r\n"},
+            {"AT+CCFC=2,2\r", "\r\n+CCFC: 1,1,\"0612\",129,,,15\r\n\r\nOK\r\n"},
+            {"AT+CCFC=3,2\r", "\r\n+CCFC: 1,1,\"0612\",129\r\n\r\nOK\r\n"},
+            {"AT+CCFC=4,4\r", "\r\nOK\r\n"},
+            {"AT+CCFC=0,2\r", "\r\n+CCFC: 0,7\r\n\r\nOK\r\n"},
+            {"AT+CCFC=2,2\r", "\r\n+CCFC: 0,7\r\n\r\nOK\r\n"},
+            {"AT+CCFC=4,2\r", "\r\n+CME ERROR: 3\r\n"},
+            {"AT+CCFC=0,3,\"06;12\"\r", "\r\n+CME ERROR: 27\r\n"},
+            {"AT+CCFC=6,2\r", "\r\n+CME ERROR: 3\r\n"},
+        },
+        1100);                                           // the network takes a second for each
     EXPECT_EQ(send("AT+CCFC=1,3,\"0612\"\r", 900), "");  // the network takes its time
     EXPECT_EQ(wait(100), "\r\nOK\r\n");
     EXPECT_EQ(modem().stateJson()["network"].toObject()["forwarding"].toObject()["1"].toObject()["number"].toString(),
               "0612");
 }
 
-TEST(NetworkFirmware, OlderFirmwareGivesTheOlderForms) {
-    ModemSetup s = defaultSetup();
-    s.device.oldFirmware = true;
-    VirtualClock clock;
-    ModemLine line(clock, s);
-    const auto send = [&](const QByteArray& request, qint64 waitMs = 100) {
-        line.received(request, QStringLiteral("115200,N,8,1"));
-        clock.advance(waitMs);
-        return line.take(clock.msecs());
-    };
+class OldFirmware : public ModemFixture {
+  protected:
+    static ModemSetup old() {
+        ModemSetup s = defaultSetup();
+        s.device.oldFirmware = true;
+        return s;
+    }
+    OldFirmware() : ModemFixture(old()) {}
+};
+
+TEST_F(OldFirmware, GivesTheOlderFormsOfOperatorsAndStorages) {
     send("ATE0\r");
-    struct Case {
-        const char* request;
-        const char* reply;
-    } cases[] = {
+    expectAnswers({
         {"AT+COPS=3,2;+COPS?\r", "\r\n+COPS: 0,2,20801\r\n\r\nOK\r\n"},
         {"AT+COPS=3,0;+COPS?\r", "\r\n+COPS: 0,0,\"Orange F\"\r\n\r\nOK\r\n"},
         {"AT+CPMS?\r", "\r\n+CPMS: \"SM\",2,30,\"SM\",2,30\r\n\r\nOK\r\n"},
         {"AT+CPMS=\"SM\",\"SM\"\r", "\r\n+CPMS: 2,30,2,30\r\n\r\nOK\r\n"},
         {"AT+CPMS=\"SM\",\"SM\",\"SM\"\r", "\r\nERROR\r\n"},
         {"AT+CPMS=?\r", "\r\n+CPMS: (\"SM\"),(\"SM\")\r\n\r\nOK\r\n"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(send(c.request), c.reply) << c.request;
+    });
     EXPECT_EQ(send("AT+COPS=?\r", 12000), "\r\n+COPS: (2,20801),(1,20810),(3,20820)\r\n\r\nOK\r\n");
 }
 
