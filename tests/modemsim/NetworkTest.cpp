@@ -78,7 +78,7 @@ TEST_F(Network, CallForwardingIsRegisteredQueriedAndErased) {
             {"AT+CCFC=0,3,\"06;12\"\r", "\r\n+CME ERROR: 27\r\n"},
             {"AT+CCFC=6,2\r", "\r\n+CME ERROR: 3\r\n"},
         },
-        1100);                                           // the network takes a second for each
+        1100);
     EXPECT_EQ(send("AT+CCFC=1,3,\"0612\"\r", 900), "");  // the network takes its time
     EXPECT_EQ(wait(100), "\r\nOK\r\n");
     EXPECT_EQ(modem().stateJson()["network"].toObject()["forwarding"].toObject()["1"].toObject()["number"].toString(),
