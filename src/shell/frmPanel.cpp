@@ -38,6 +38,7 @@ namespace {
 
 const QString kModule = QStringLiteral("frmPanel");
 constexpr int kSmsTimerMs = 2000;
+constexpr int kSmsListTries = 3;
 constexpr int kCallStatusMs = 567;
 constexpr int kDurationMs = 1000;
 
@@ -192,19 +193,22 @@ void frmPanel::tmr_SMS_Timer() {
         tmr_SMS.start();
         return;
     }
-    m_listCode = QStringLiteral("IBX");
     bool listed = true;
     if (m_ctx.gintModemState == 0) {
         ModemSMS& sms = ModemSMS::of(m_ctx);
         sms.Modem_ReloadAllSMS();
         listed = sms.Global_EndOfSMSList();
     }
-    if (m_mode == QLatin1String("M")) Panel_ScreenInit(m_listCode);
+    if (m_mode == QLatin1String("M")) {
+        m_listCode = QStringLiteral("IBX");
+        Panel_ScreenInit(m_listCode);
+    }
     Global_ClearPanelDisplay();
     if (listed) setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
     // Once the SIM is listed, new messages come by their indications; ticking on would only
-    // wipe what the user is writing.
-    if (!listed) tmr_SMS.start();
+    // wipe what the user is writing. A SIM that cannot list is tried a few times, each failure
+    // being told; the inbox node tries again.
+    if (!listed && ++m_smsListFailures < kSmsListTries) tmr_SMS.start();
 }
 
 void frmPanel::tmrGPRS_Timer() {

@@ -298,6 +298,7 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     bool m_buildingTree = false;
     bool m_renaming = false;  // a new folder's name is being typed
     int m_antenna = 0;
+    int m_smsListFailures = 0;
     QPixmap m_antennaPictures[5];
     QHash<QString, std::function<void()>> m_commands;
 };

@@ -69,10 +69,14 @@ class PanelFixture : public StoreFixture {
         ctx.gintModemState = 1;
         makePanel();
     }
-    // Ticks the loading timer until the sequence ends, then lists the SIM's messages.
-    void loadToReady() {
+    // Ticks the loading timer until the sequence ends.
+    void load() {
         for (int tick = 0; tick < 50 && !panel->loadingDone(); ++tick) panel->Timer1_Timer();
         ASSERT_TRUE(panel->loadingDone());
+    }
+    // The same, then the message timer lists the SIM's messages.
+    void loadToReady() {
+        load();
         panel->tmr_SMS_Timer();
     }
     // What the event loop does when the modem speaks unasked: the receive events, until quiet.

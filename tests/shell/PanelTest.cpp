@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 #include "link/clsWMModem.h"
+#include "modemsim/Control.h"
 #include "store/clsWMContact.h"
 #include "store/clsWMSMS.h"
 
@@ -62,6 +63,17 @@ TEST_F(PanelFixture, LoadsToReadyWithTheSimInboxListed) {
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Inbox"));
     // Launchers whose windows are not built yet stay off rather than doing nothing.
     EXPECT_EQ(launcherStates(*panel), QStringList({"ssrSMS", "ssrPhone"}));
+}
+
+TEST_F(PanelFixture, ASimThatCannotListIsTriedThreeTimes) {
+    start();
+    load();
+    sim::runControl(modem(), "fault silent on");
+    for (int tick = 1; tick <= 3; ++tick) {
+        panel->tmr_SMS_Timer();
+        EXPECT_EQ(panel->tmr_SMS.isActive(), tick < 3) << tick;
+    }
+    EXPECT_EQ(shownMessages(), QStringList(3, QStringLiteral("SIM not ready")));
 }
 
 TEST_F(PanelFixture, LaunchersFollowTheModemStateAtTheEndOfLoading) {
@@ -458,4 +470,16 @@ TEST_F(PanelFixture, DoubleByteIsSavedWhenTicked) {
     EXPECT_EQ(stored.DoubleByte(), 1);
     makePanel();
     EXPECT_TRUE(find<QCheckBox>("chkDByte")->isChecked());
+}
+
+TEST(PanelListModel, CellsReadInTheirOwnDirectionInARightToLeftWindow) {
+    PanelListModel model;
+    model.setColumns({"a", "b", "c", "d"});
+    model.setRows({{{"+972501234567", "26/01/02 11:00:00", "Can you call me back?", "שלום"}, false}});
+    const auto shown = [&](int c) { return model.data(model.index(0, c), Qt::DisplayRole).toString(); };
+    EXPECT_EQ(shown(0), QStringLiteral("\u2066+972501234567\u2069")) << "numbers left to right";
+    EXPECT_EQ(shown(1), QStringLiteral("\u206626/01/02 11:00:00\u2069"));
+    EXPECT_EQ(shown(2), QStringLiteral("\u2068Can you call me back?\u2069")) << "by the first letter";
+    EXPECT_EQ(shown(3), QStringLiteral("\u2068שלום\u2069"));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::AccessibleTextRole), QStringLiteral("+972501234567"));
 }
