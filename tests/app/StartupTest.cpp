@@ -153,7 +153,8 @@ TEST_F(StartupFixture, ASecondInstanceIsRefusedAndLeavesTheModemAlone) {
     attachModem();
     frmPanel* first = start();
     ASSERT_NE(first, nullptr);
-    first->Timer1.stop();  // else its loading could speak to the modem from a yield of the second start
+    // Else the first panel's timers could speak to the modem from a yield of the second start.
+    for (QTimer* timer : {&first->Timer1, &first->tmr_SMS, &first->tmr_CallStatus}) timer->stop();
     line->heard.clear();
     prompter->clear();
 
