@@ -1,9 +1,62 @@
+#include "shell/Main.h"
+#include "link/frmComms.h"
+#include "platform/Clock.h"
+#include "platform/Deskmate.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/QtSound.h"
+#include "platform/SerialComPort.h"
+#include "shell/Global.h"
+#include "shell/QtModalHook.h"
+#include "shell/QtPrinter.h"
+#include "shell/QtPrompter.h"
+#include "shell/frmPanel.h"
+#include "store/ProgramIni.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
+
+using namespace dm;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Deskmate"));
-    label.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("deskmate"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(Main::kTitle));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(
+        QStringLiteral("Desktop companion for GSM/GPRS modems with a Wavecom chipset: messages, phonebooks, calls "
+                       "and network settings in one window. Without options the modem is looked for on COM1 to "
+                       "COM16: the [Ports] section of TM4470.ini, else the serial ports of the system."));
+    options.addHelpOption();
+    const QCommandLineOption modemOption(QStringLiteral("modem"),
+                                         QStringLiteral("Use DEVICE (a serial device or a pseudo-terminal) as COM1, "
+                                                        "the only port looked at, whatever TM4470.ini says."),
+                                         QStringLiteral("DEVICE"));
+    options.addOption(modemOption);
+    options.process(app);
+
+    Deskmate ctx;
+    ctx.programFolder = QCoreApplication::applicationDirPath();
+    ctx.baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QApplication::setWindowIcon(QIcon(ctx.programFolder + QStringLiteral("/pictures/deskmate.png")));
+    ctx.clock = std::make_shared<SystemClock>();
+    ctx.ports = std::make_shared<SerialComPortFactory>(
+        options.isSet(modemOption) ? QMap<int, QString>{{1, options.value(modemOption)}} : comPortDevices(ctx));
+    auto prompter = std::make_shared<QtPrompter>();
+    ctx.prompter = prompter;
+    ctx.sound = std::make_shared<QtSound>(ctx);
+    ctx.printer = std::make_shared<QtPrinter>();
+    ctx.launcher = std::make_shared<ProcessLauncher>();
+    ctx.modal = std::make_shared<QtModalHook>();
+
+    Main start(ctx);
+    frmPanel* panel = start.run();
+    if (!panel || start.ended()) return 0;
+    prompter->setParentWidget(panel);
+    const int code = QApplication::exec();
+    if (ctx.comms) ctx.comms->Form_unload();
+    Global(ctx).Global_InitObjects(false);
+    return code;
 }

@@ -1,5 +1,6 @@
 #include "SimPin.h"
 
+#include "PinWindows.h"
 #include "link/Modem.h"
 #include "link/ModemReplies.h"
 #include "link/ModemUi.h"
@@ -234,6 +235,7 @@ std::optional<QString> SimPin::cancel() {
 }
 
 std::optional<QString> SimPin::frmEnterPin(const QString& prompt) {
+    if (m_ctx.pinWindows) return m_ctx.pinWindows->frmEnterPin(prompt);
     for (;;) {
         const std::optional<QString> pin = ask(prompt);
         if (!pin) return cancel();
@@ -243,6 +245,7 @@ std::optional<QString> SimPin::frmEnterPin(const QString& prompt) {
 }
 
 std::optional<QString> SimPin::frmEnterPUK(const QString& prompt) {
+    if (m_ctx.pinWindows) return m_ctx.pinWindows->frmEnterPUK(prompt);
     const QString pukPrompt = prompt + u'\r' + Get_Text(m_ctx, QStringLiteral("PUK_MSG")) + u'\r' +
                               Get_Text(m_ctx, QStringLiteral("SIM_PUK"));
     for (;;) {

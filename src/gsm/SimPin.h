@@ -35,8 +35,8 @@ class SimPin {
     // The change-PIN window's OK; true when the window may close.
     bool changePin(const QString& oldPin, const QString& newPin);
 
-    // The entry windows: the confirmed PIN (or "PUK,PIN"), nullopt when the user cancelled
-    // (the program is then ending).
+    // The entry windows (the shell's, else text prompts): the confirmed PIN (or "PUK,PIN"),
+    // nullopt when the user cancelled (the program is then ending).
     std::optional<QString> frmEnterPin(const QString& prompt);
     std::optional<QString> frmEnterPUK(const QString& prompt);
 

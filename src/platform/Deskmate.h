@@ -13,6 +13,7 @@ class Prompter;
 class Sound;
 class Printer;
 class Launcher;
+class ModalHook;
 class IniFile;
 class clsWMModem;
 class frmComms;
@@ -26,6 +27,7 @@ struct ModemResponders;
 class ModemUi;
 struct NameLookupCache;
 class CallPanel;
+class PinWindows;
 class CodePageDb;
 class CodeMap;
 
@@ -40,6 +42,7 @@ struct Deskmate {
     std::shared_ptr<Sound> sound;
     std::shared_ptr<Printer> printer;
     std::shared_ptr<Launcher> launcher;
+    std::shared_ptr<ModalHook> modal;  // our own modal windows
 
     // Program folder (<root>/bin) and the executable's base name, for the program's files.
     QString programFolder;
@@ -84,8 +87,9 @@ struct Deskmate {
     QString strPhoneListBuff;        // an entry listing read in several pieces
     int16_t intRingCount = 0;
     int16_t intWaitingRingCount = 0;
-    int16_t intLastActiveCalls = 0;        // active calls at the last status refresh
-    std::shared_ptr<CallPanel> callPanel;  // number box, status, duration and call controls
+    int16_t intLastActiveCalls = 0;          // active calls at the last status refresh
+    std::shared_ptr<CallPanel> callPanel;    // number box, status, duration and call controls
+    std::shared_ptr<PinWindows> pinWindows;  // the PIN and PUK windows; text prompts without them
 
     // Storage.
     std::shared_ptr<clsWMDBConnect> db;      // main database

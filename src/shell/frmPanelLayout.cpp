@@ -478,6 +478,11 @@ void frmPanel::loadPictures() {
         if (!up.isNull()) icon.addPixmap(up, QIcon::Normal, QIcon::Off);
         if (!down.isNull()) icon.addPixmap(down, QIcon::Normal, QIcon::On);
         b->setIcon(icon);
+        // The pictures carry the caption in the language: shown whole, without a second caption.
+        if (!up.isNull()) {
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setIconSize(up.size());
+        }
     }
     for (int i = 0; i < 5; ++i) {
         const QPixmap pm = picture(QStringLiteral("pictures/antenna%1.png").arg(i));

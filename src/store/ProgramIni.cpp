@@ -17,4 +17,15 @@ QString codePagePassword(const Deskmate& ctx) {
     return value;
 }
 
+QMap<int, QString> comPortDevices(const Deskmate& ctx) {
+    QMap<int, QString> devices;
+    const IniFile ini(programIniPath(ctx));
+    for (int com = 1; com <= 16; ++com) {
+        QString device;
+        if (ini.read(QStringLiteral("Ports"), QStringLiteral("COM") + QString::number(com), QString(), device) > 0)
+            devices.insert(com, device);
+    }
+    return devices;
+}
+
 }  // namespace dm

@@ -1,0 +1,102 @@
+#include "SimulatorProcess.h"
+#include "support/TestApp.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <iostream>
+
+using namespace dm::test;
+
+namespace {
+
+constexpr int kReadyBoundMs = 60000;
+
+// A copy of the staged program tree, so that the run writes its files and database there.
+bool copyStage(const QString& to) {
+    const QDir stage(QStringLiteral(DM_STAGE_DIR));
+    for (const QString& folder : {QStringLiteral("bin"), QStringLiteral("DB")}) {
+        QDirIterator files(stage.filePath(folder), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString source = files.next();
+            const QString target = to + u'/' + stage.relativeFilePath(source);
+            if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) return false;
+        }
+    }
+    // What earlier runs of the staged program wrote is not this run's.
+    for (const char* file : {"deskmate.event", "deskmate.err", "deskmate.log", "deskmate.lock"})
+        QFile::remove(to + QStringLiteral("/bin/") + QLatin1String(file));
+    return true;
+}
+
+// The program itself, stopped when the test ends however it ends.
+class ProgramProcess {
+  public:
+    ~ProgramProcess() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.terminate();
+        if (!process.waitForFinished(kBoundMs)) process.kill();
+        process.waitForFinished(kBoundMs);
+    }
+    QProcess process;
+};
+
+QString readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The program as a user starts it, against the simulator executable with the demo's messages:
+// it finds the modem, loads it to the ready state and lists the SIM's messages.
+TEST(ProgramOnPty, StartsAgainstTheSimulatorAndListsItsMessages) {
+    ensureCoreApp();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(copyStage(root.path()));
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start(QStringLiteral(DM_SOURCE_DIR "/data/demo/scenario.json"))) << sim.errors().toStdString();
+
+    ProgramProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.process.setProcessEnvironment(env);
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    program.process.start(bin + QStringLiteral("/deskmate"), {QStringLiteral("--modem"), sim.pty()});
+    ASSERT_TRUE(program.process.waitForStarted(kBoundMs));
+
+    const QString eventFile = bin + QStringLiteral("/deskmate.event");
+    const QString ready = QStringLiteral("Main: loading done, modem state = 0");
+    while (!readAll(eventFile).contains(ready) && elapsed.elapsed() < kReadyBoundMs &&
+           program.process.state() == QProcess::Running)
+        program.process.waitForFinished(50);
+    const QString events = readAll(eventFile);
+    ASSERT_TRUE(events.contains(ready)) << events.toStdString();
+    std::cout << "start to ready: " << elapsed.elapsed() << " ms\n";
+    EXPECT_TRUE(events.contains(QLatin1String("Main: com port detected = 1")));
+
+    EXPECT_EQ(sim.state()[QStringLiteral("settings")][QStringLiteral("cmgf")].toInt(-1), 0);
+
+    // The panel's message timer lists the SIM, and the modem marks what was listed as read.
+    auto unread = [&] {
+        int count = 0;
+        for (const QJsonValue m : sim.state()[QStringLiteral("sim")][QStringLiteral("messages")].toArray())
+            count += m[QStringLiteral("status")].toString() == QLatin1String("REC UNREAD");
+        return count;
+    };
+    ASSERT_GT(unread(), 0);
+    QElapsedTimer listing;
+    listing.start();
+    while (unread() > 0 && listing.elapsed() < kReadyBoundMs) program.process.waitForFinished(200);
+    EXPECT_EQ(unread(), 0);
+    EXPECT_EQ(program.process.state(), QProcess::Running);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Writes a PNG of each window, with data in it, to the folder given: the panel in every
+// language against the simulated modem's demo, the splash windows and the PIN windows. The
+// windows are the program's own, started by Main in a program tree of its own.
+//   deskmate_screenshots OUTDIR STAGE_BIN SCENARIO_JSON PC_CONTACTS_SQL
+#include "modemsim/ModemLine.h"
+#include "modemsim/Scenario.h"
+#include "platform/Clock.h"
+#include "platform/Deskmate.h"
+#include "platform/FakeComPort.h"
+#include "platform/FakeLauncher.h"
+#include "platform/FakeModalHook.h"
+#include "platform/FakePrinter.h"
+#include "platform/FakePrompter.h"
+#include "platform/FakeSound.h"
+#include "platform/LibFunction.h"
+#include "shell/Main.h"
+#include "shell/PanelListModel.h"
+#include "shell/frmChangeSIMPIN.h"
+#include "shell/frmEnterPUK.h"
+#include "shell/frmEnterPin.h"
+#include "shell/frmPanel.h"
+#include "shell/frmSplash.h"
+#include "store/DbSchema.h"
+#include "store/clsWMDBConnect.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <algorithm>
+#include <cstdio>
+
+using namespace dm;
+
+namespace {
+
+struct Args {
+    QDir out;
+    QString stageBin;
+    QByteArray scenario;
+    QString contactsSql;
+};
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A program tree whose bin folder links to the staged files, with a fresh database.
+struct ProgramTree {
+    QTemporaryDir root;
+    QString bin;
+
+    bool make(const Args& args, const QString& language) {
+        bin = root.filePath(QStringLiteral("bin"));
+        if (!QDir().mkpath(bin) || !QDir().mkpath(root.filePath(QStringLiteral("DB")))) return false;
+        // Not the files a run of the staged program writes: this tree's program writes its own.
+        const QStringList written = {QStringLiteral("*.event"), QStringLiteral("*.err"), QStringLiteral("*.log"),
+                                     QStringLiteral("*.lock")};
+        const QDir stage(args.stageBin);
+        for (const QFileInfo& entry : stage.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!QDir::match(written, entry.fileName()))
+                QFile::link(entry.absoluteFilePath(), bin + u'/' + entry.fileName());
+        QFile::link(QDir(args.stageBin).filePath(QStringLiteral("../DB/tm4470_.mdb")),
+                    root.filePath(QStringLiteral("DB/tm4470_.mdb")));
+        Deskmate ctx;
+        ctx.programFolder = bin;
+        if (!createMainDatabase(mainDatabasePath(ctx))) return false;
+        clsWMDBConnect db(ctx);
+        if (!db.OpenDB()) return false;
+        db.ExecuteSQL(args.contactsSql);
+        db.ExecuteSQL(QStringLiteral("update tblsetting set SettingLanguage = ?"), {language});
+        return db.CloseDB();
+    }
+};
+
+void prepare(Deskmate& ctx, const QString& bin, const std::shared_ptr<VirtualClock>& clock) {
+    ctx.programFolder = bin;
+    ctx.clock = clock;
+    ctx.prompter = std::make_shared<FakePrompter>();
+    ctx.modal = std::make_shared<FakeModalHook>();
+    ctx.sound = std::make_shared<FakeSound>();
+    ctx.printer = std::make_shared<FakePrinter>();
+    ctx.launcher = std::make_shared<FakeLauncher>();
+}
+
+bool save(QWidget& window, const Args& args, const QString& name) {
+    window.show();
+    QCoreApplication::processEvents();
+    const QString path = args.out.filePath(name + QStringLiteral(".png"));
+    if (window.grab().save(path, "PNG")) return true;
+    std::fprintf(stderr, "screenshots: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// Shows the first message of the inbox written in the script (a range of characters).
+void showMessageIn(frmPanel& window, char16_t first, char16_t last) {
+    constexpr int kMessageColumn = 3;
+    for (int r = 0; r < window.lvwModel->rowCount(); ++r) {
+        const QString text = window.lvwModel->row(r).cells.value(kMessageColumn);
+        if (std::any_of(text.begin(), text.end(),
+                        [&](QChar c) { return c.unicode() >= first && c.unicode() <= last; })) {
+            window.lvwDetail->setCurrentIndex(window.lvwModel->index(r, 0));
+            window.Panel_ShowDetail(r);
+            return;
+        }
+    }
+}
+
+bool panel(const Args& args, const QString& setting, const QString& variant, char16_t first, char16_t last) {
+    ProgramTree tree;
+    if (!tree.make(args, setting)) return false;
+    QString error;
+    const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
+    if (!setup) {
+        std::fprintf(stderr, "screenshots: scenario: %s\n", qPrintable(error));
+        return false;
+    }
+    auto clock = std::make_shared<VirtualClock>();
+    auto ports = std::make_shared<FakeComPortFactory>(*clock);
+    ports->attach(1, std::make_shared<sim::ModemLine>(*clock, *setup));
+    Deskmate ctx;
+    prepare(ctx, tree.bin, clock);
+    ctx.ports = ports;
+    Main start(ctx);
+    start.endProgram = [] {};
+    frmPanel* window = start.run();
+    if (!window) return false;
+    for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
+        clock->advance(500);
+        window->Timer1_Timer();
+    }
+    window->tmr_SMS_Timer();
+    showMessageIn(*window, first, last);
+    return save(*window, args, QStringLiteral("frmPanel-") + variant);
+}
+
+bool dialogs(const Args& args) {
+    ProgramTree tree;
+    if (!tree.make(args, QStringLiteral("0"))) return false;
+    Deskmate ctx;
+    prepare(ctx, tree.bin, std::make_shared<VirtualClock>());
+    bool ok = true;
+    for (const auto& [code, variant] : {std::pair{"EN", "EN"}, {"CH", "CH"}, {"CHT", "CHT"}}) {
+        ctx.gstrLanguageCode = QLatin1String(code);
+        frmSplash splash(ctx);
+        ok &= save(splash, args, QStringLiteral("frmSplash-") + QLatin1String(variant));
+    }
+    ctx.gstrLanguageCode = QStringLiteral("EN");
+    const QString enter = Get_Text(ctx, QStringLiteral("MBOX_ENTER")) + QStringLiteral("\r\r ");
+    frmEnterPin pin(ctx);
+    pin.setPrompt(enter + QStringLiteral("SIM PIN"));
+    pin.findChild<QLineEdit*>(QStringLiteral("txtPin"))->setText(QStringLiteral("12"));
+    ok &= save(pin, args, QStringLiteral("frmEnterPin"));
+    frmEnterPUK puk(ctx);
+    puk.setPrompt(enter + QStringLiteral("SIM PUK"));
+    puk.findChild<QLineEdit*>(QStringLiteral("txtPUK"))->setText(QStringLiteral("1234"));
+    ok &= save(puk, args, QStringLiteral("frmEnterPUK"));
+    frmChangeSIMPIN change(ctx);
+    change.findChild<QLineEdit*>(QStringLiteral("txtOldPIN"))->setText(QStringLiteral("0000"));
+    ok &= save(change, args, QStringLiteral("frmChangeSIMPIN"));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: deskmate_screenshots OUTDIR STAGE_BIN SCENARIO_JSON PC_CONTACTS_SQL\n");
+        return 2;
+    }
+    // Start-up makes the program folder the current one: every path is made absolute first.
+    auto path = [&](int i) { return QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath(); };
+    Args args{QDir(path(1)), path(2), readFile(path(3)), QString::fromUtf8(readFile(path(4)))};
+    if (!QDir().mkpath(args.out.path())) return 1;
+    bool ok = dialogs(args);
+    // Each panel shows a message in its language's script: Latin, simplified and traditional
+    // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
+    const struct {
+        const char* setting;
+        const char* variant;
+        char16_t first, last;
+    } languages[] = {{"0", "EN", u'A', u'z'},
+                     {"1", "CH", u'\u4f60', u'\u4f60'},
+                     {"2", "CHT", u'\u660e', u'\u660e'},
+                     {"3", "THAI", u'\u0e00', u'\u0e7f'},
+                     {"4", "HEBREW", u'\u0590', u'\u05ff'}};
+    for (const auto& l : languages)
+        ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
+    return ok ? 0 : 1;
+}
