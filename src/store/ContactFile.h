@@ -16,8 +16,8 @@ QString contactFileLine(const QString& name, const QString& number);
 
 // One contact read from a file, with the line it came from for the messages.
 struct ContactFileEntry {
-    int line = 0;   // 1-based line of the text file, or the card's position in a vCard file
-    QString text;   // the line as read, or the card's name and number
+    int line = 0;  // 1-based line of the text file, or the card's position in a vCard file
+    QString text;  // the line as read, or the card's name and number
     ContactRecord contact;
 };
 

@@ -10,9 +10,9 @@ namespace {
 constexpr int kFoldOctets = 75;
 
 struct ContentLine {
-    QString name;                    // upper case, without a group prefix
-    QStringList types;               // TYPE values and bare 2.1 types, lower case
-    QString encoding;                // lower case
+    QString name;       // upper case, without a group prefix
+    QStringList types;  // TYPE values and bare 2.1 types, lower case
+    QString encoding;   // lower case
     QString charset;
     QString value;
 };

@@ -124,7 +124,8 @@ void frmContactSave::cmdOK_Click() {
         message(Get_Text(m_ctx, QStringLiteral("ERROR")) + QStringLiteral(": ") + path, Prompter::Critical);
         return;
     }
-    for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdBrowse)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdBrowse)})
         w->setEnabled(false);
     if (m_variant == Variant::SIM)
         importToSIM(*entries);

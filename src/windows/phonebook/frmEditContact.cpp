@@ -147,9 +147,9 @@ void frmEditContact::editContact(const ContactRecord& c) {
     lblContactID->setText(m_origID);
     // The SIM's contacts carry a blank in the fields it does not keep.
     const std::pair<QLineEdit*, QString> values[] = {
-        {txtName, c.name},         {txtPhoneNo, c.number}, {txtCompany, c.company}, {txtOffTel, c.officeTel},
-        {txtOffFax, c.officeFax},  {txtMobileNo, c.mobile}, {txtHomeTel, c.homeTel}, {txtEmail, c.email},
-        {txtURL, c.url}};
+        {txtName, c.name},        {txtPhoneNo, c.number},   {txtCompany, c.company},
+        {txtOffTel, c.officeTel}, {txtOffFax, c.officeFax}, {txtMobileNo, c.mobile},
+        {txtHomeTel, c.homeTel},  {txtEmail, c.email},      {txtURL, c.url}};
     for (const auto& [box, value] : values) box->setText(value.trimmed());
     optLoc_Click(m_origLoc);
 }

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QTimer>
 
-class QFrame;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -62,7 +62,7 @@ class frmEditContact : public QDialog {
 
   private:
     void buildUi();
-    QLineEdit* addField(class QFormLayout* form, const char* name, const char* labelKey);
+    QLineEdit* addField(QFormLayout* form, const char* name, const char* labelKey);
     ContactRecord fields() const;
     bool saveToSIM(const QString& name, const QString& number);
     bool saveToPC(const QString& name);
