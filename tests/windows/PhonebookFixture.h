@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gsm/Phonebook.h"
 #include "platform/FakeModalHook.h"
 #include "platform/LibFunction.h"
 #include "shell/PanelFixture.h"
@@ -61,7 +62,8 @@ class PhonebookFixture : public PanelFixture {
         return names;
     }
     // Runs the re-reading timer as the event loop would, until it stops.
-    void runLoadTimer(frmContact& w) {
+    template <typename Window>
+    void runLoadTimer(Window& w) {
         for (int tick = 0; tick < 25 && w.tmrLoad.isActive(); ++tick) w.tmrLoad_Timer();
     }
     QString text(const char* key) const { return Get_Text(ctx, QLatin1String(key)); }

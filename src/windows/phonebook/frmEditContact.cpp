@@ -9,7 +9,6 @@
 #include "platform/Prompter.h"
 #include "shell/SetWindowCharSet.h"
 #include "store/ContactLookup.h"
-#include "store/NumberMatch.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -21,6 +20,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace dm {
 
@@ -30,6 +30,17 @@ constexpr int kLoadIntervalMs = 2000;
 constexpr int kLoadTicks = 20;
 const QString kSIM = QStringLiteral("SIM");
 const QString kPC = QStringLiteral("PC");
+
+// Digits once "*", "#", blanks and one "+" are taken out; where the "+" stood is the plus-sign
+// rule's to judge.
+bool isPhoneNumber(QString number) {
+    number.remove(u'*');
+    number.remove(u'#');
+    number.remove(u' ');
+    if (const qsizetype plus = number.indexOf(u'+'); plus >= 0) number.remove(plus, 1);
+    return !number.isEmpty() &&
+           std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 QString numberType(const QString& number) {
     return number.trimmed().contains(u'+') ? QStringLiteral("145") : QStringLiteral("129");
@@ -201,7 +212,7 @@ bool frmEditContact::EditContact_CheckValidInput() {
         txtPhoneNo->setFocus();
         return false;
     }
-    if (!isRecipientNumber(number)) {
+    if (!isPhoneNumber(number)) {
         message(QStringLiteral("MBOX_INVALID_PHONE_NO"), Prompter::Exclamation);
         txtPhoneNo->setFocus();
         return false;
