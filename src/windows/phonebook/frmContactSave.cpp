@@ -10,9 +10,9 @@
 #include "store/NumberMatch.h"
 #include "store/VCard.h"
 
-#include <QButtonGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,21 +204,34 @@ void frmContactSave::importToSIM(const QList<ContactFileEntry>& entries) {
 
 void frmContactSave::importToPC(const QList<ContactFileEntry>& entries) {
     const QList<ContactFileEntry> valid = checkedEntries(entries);
+    // New contacts are added together at the end, as one change; a name met twice in the file
+    // is asked about like one already in the phonebook.
+    QList<ContactRecord> added;
+    QHash<QString, int> addedByName;
     for (int i = 0; i < valid.size(); ++i) {
         ContactRecord c = valid.at(i).contact;
         c.loc = QStringLiteral("PC");
         c.numberType = c.number.contains(u'+') ? QStringLiteral("145") : QStringLiteral("129");
         showProgress(i + 1, int(valid.size()), c.name);
+        const int existing = pcContactIdByName(m_ctx, c.name);
+        const int pending = addedByName.value(c.name, -1);
+        if (existing <= 0 && pending < 0) {
+            addedByName.insert(c.name, int(added.size()));
+            added << c;
+            continue;
+        }
+        if (!ask(Get_Text(m_ctx, QStringLiteral("CONTACT_ALREADY_EXIST")) + u' ' + c.name)) continue;
+        if (pending >= 0) {
+            added[pending] = c;
+            continue;
+        }
         clsWMContact contact(m_ctx);
         contact.append(c);
-        const int existing = pcContactIdByName(m_ctx, c.name);
-        if (existing > 0) {
-            if (!ask(Get_Text(m_ctx, QStringLiteral("CONTACT_ALREADY_EXIST")) + u' ' + c.name)) continue;
-            if (contact.UpdateDB(QString::number(existing), QStringLiteral("PC"))) ++m_imported;
-        } else if (contact.InsertDB()) {
-            ++m_imported;
-        }
+        if (contact.UpdateDB(QString::number(existing), QStringLiteral("PC"))) ++m_imported;
     }
+    clsWMContact batch(m_ctx);
+    for (const ContactRecord& c : added) batch.append(c);
+    if (batch.count() > 0 && batch.InsertDB()) m_imported += batch.count();
 }
 
 }  // namespace dm
