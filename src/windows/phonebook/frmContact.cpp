@@ -1,6 +1,7 @@
 #include "frmContact.h"
 
 #include "ContactListItem.h"
+#include "Direction.h"
 #include "codec/SimName.h"
 #include "frmContactSave.h"
 #include "frmEditContact.h"
@@ -79,6 +80,7 @@ bool frmContact::modemReady() const {
 void frmContact::Form_Load() {
     Contact_PreparetvwContact();
     Contact_LoadUserGroup();
+    setLanguageDirection(m_ctx, this);
     SetWindowCharSet(m_ctx, this);
     tvwContact_NodeClick(sourceNode(QStringLiteral("1X")));
 }

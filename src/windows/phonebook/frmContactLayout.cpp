@@ -1,5 +1,6 @@
 // The contacts window's widgets and its source tree.
 #include "ContactListItem.h"
+#include "Direction.h"
 #include "frmContact.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
@@ -37,6 +38,7 @@ QTreeWidget* contactList(QWidget* parent, const char* name, const Deskmate& ctx)
     list->setColumnWidth(kColName, 160);
     list->setColumnWidth(kColNumber, 130);
     list->setColumnWidth(kColLoc, 70);
+    list->setItemDelegateForColumn(kColNumber, new NumberDelegate(list));
     return list;
 }
 
@@ -152,6 +154,9 @@ QWidget* frmContact::buildGroupColumn() {
     lblGroupName->setObjectName(QStringLiteral("lblGroupName"));
     lvwUserGrp = contactList(column, "lvwUserGrp", m_ctx);
     lvwUserGrp->setAccessibleName(text("FRMCONTACT_lblGroup"));
+    lvwUserGrp->setColumnWidth(kColName, 120);
+    lvwUserGrp->setColumnWidth(kColNumber, 120);
+    lvwUserGrp->setColumnWidth(kColLoc, 50);
     lvwUserGrp->installEventFilter(this);
     connect(lvwUserGrp->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvwUserGrp_ColumnClick(c); });
 

@@ -1,5 +1,6 @@
 #include "frmContactSave.h"
 
+#include "Direction.h"
 #include "codec/SimName.h"
 #include "gsm/Phonebook.h"
 #include "platform/Deskmate.h"
@@ -84,6 +85,7 @@ frmContactSave::frmContactSave(Deskmate& ctx, Variant variant, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     setMinimumWidth(420);
+    setLanguageDirection(ctx, this);
     SetWindowCharSet(ctx, this);
 }
 

@@ -1,5 +1,6 @@
 #include "frmEditContact.h"
 
+#include "Direction.h"
 #include "codec/SimName.h"
 #include "gsm/Phonebook.h"
 #include "link/ModemUi.h"
@@ -127,7 +128,10 @@ void frmEditContact::buildUi() {
     lblContactID->setObjectName(QStringLiteral("lblContactID"));
     lblContactID->hide();
 
-    for (QLineEdit* box : {txtPhoneNo, txtOffTel, txtOffFax, txtMobileNo, txtHomeTel}) box->installEventFilter(this);
+    for (QLineEdit* box : {txtPhoneNo, txtOffTel, txtOffFax, txtMobileNo, txtHomeTel}) {
+        box->installEventFilter(this);
+        setNumberDirection(box);
+    }
     setMinimumWidth(380);
 }
 
@@ -138,6 +142,7 @@ void frmEditContact::Form_Load() {
     }
     if (m_ctx.gintSIMMaxNameLen > 0) txtName->setMaxLength(m_ctx.gintSIMMaxNameLen);
     if (m_ctx.gintSIMMaxNoLen > 0) txtPhoneNo->setMaxLength(m_ctx.gintSIMMaxNoLen);
+    setLanguageDirection(m_ctx, this);
     SetWindowCharSet(m_ctx, this);
     modemUi(m_ctx).setStatus(text("STA_READY"));
 }

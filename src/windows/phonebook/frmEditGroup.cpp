@@ -1,5 +1,6 @@
 #include "frmEditGroup.h"
 
+#include "Direction.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
@@ -46,6 +47,7 @@ frmEditGroup::frmEditGroup(Deskmate& ctx, QWidget* parent) : QDialog(parent), m_
     lblGrpType->setObjectName(QStringLiteral("lblGrpType"));
     lblGrpType->hide();
     setMinimumWidth(320);
+    setLanguageDirection(ctx, this);
     SetWindowCharSet(ctx, this);
 }
 
