@@ -7,7 +7,6 @@
 #include "frmEditContact.h"
 #include "gsm/Phonebook.h"
 #include "link/ModemUi.h"
-#include "link/clsWMModem.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "platform/ModalHook.h"
@@ -27,8 +26,6 @@ namespace dm {
 
 namespace {
 
-constexpr int kLoadIntervalMs = 2000;
-constexpr int kLoadTicks = 20;
 const QString kSIM = QStringLiteral("SIM");
 const QString kPC = QStringLiteral("PC");
 const QString kOutlook = QStringLiteral("OUTLOOK");
@@ -252,35 +249,22 @@ void frmContact::Contact_SaveContactToSIM() {
         pb.delay(1);
         if (found == 0) ++m_ctx.gintSIMPhoneUsed;
     }
-    startSimReread();
-}
-
-void frmContact::startSimReread() {
-    m_ctx.gblnPhoneBookBusy = true;
-    m_ctx.gblnSIMPhoneBookLoaded = false;
-    Phonebook(m_ctx).Global_InitPhoneList(QStringLiteral("\"SM\""),
-                                          m_ctx.gclsModem ? m_ctx.gclsModem->intSIMPhoneLocCnt : 0);
-    m_loadTicks = 0;
-    tmrLoad.start(kLoadIntervalMs);
+    m_reread.start();
 }
 
 void frmContact::tmrLoad_Timer() {
-    tmrLoad.stop();
-    if (!Phonebook(m_ctx).Global_EndOfPhoneList()) {
-        if (++m_loadTicks <= kLoadTicks) {
-            tmrLoad.start(kLoadIntervalMs);
+    switch (m_reread.tick()) {
+        case SimReread::State::Reading:
             return;
-        }
-        // The panel's polling must not stay held back by a listing that never came.
-        m_ctx.gblnPhoneBookBusy = false;
-        messageKey("MSG_LOAD_PHONE_BOOK_ERROR", Prompter::Exclamation);
-        return;
+        case SimReread::State::Failed:
+            messageKey("MSG_LOAD_PHONE_BOOK_ERROR", Prompter::Exclamation);
+            return;
+        case SimReread::State::Done:
+            modemUi(m_ctx).setStatus(text("STA_READY"));
+            tvwContact_NodeClick(sourceNode(QStringLiteral("1X")));
+            messageKey("MBOX_SAVE_PHONE_REC_OK", Prompter::Information);
+            return;
     }
-    m_ctx.gblnSIMPhoneBookLoaded = true;
-    modemUi(m_ctx).setStatus(text("STA_READY"));
-    tvwContact_NodeClick(sourceNode(QStringLiteral("1X")));
-    messageKey("MBOX_SAVE_PHONE_REC_OK", Prompter::Information);
-    m_ctx.gblnPhoneBookBusy = false;
 }
 
 void frmContact::Contact_SaveContactToPC() {
@@ -315,7 +299,7 @@ void frmContact::openExport() {
     exec(window);
     if (!window.imported()) return;
     if (sim)
-        startSimReread();
+        m_reread.start();
     else
         tvwContact_NodeClick(sourceNode(QStringLiteral("2X")));
 }

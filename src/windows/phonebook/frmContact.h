@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimReread.h"
 #include "store/clsWMContact.h"
 
 #include <QDialog>
@@ -86,7 +87,6 @@ class frmContact : public QDialog {
     void showList();
     void fillOutlookFolder(const QString& folderID);
     void enableToolBar();
-    void startSimReread();
     void openExport();
     bool modemReady() const;
     bool ask(const QString& question);
@@ -98,7 +98,7 @@ class frmContact : public QDialog {
     Deskmate& m_ctx;
     Mode m_mode;
     QString m_source = QStringLiteral("S");  // "S" SIM, "P" PC, "O" an address-book folder
-    int m_loadTicks = 0;
+    SimReread m_reread{m_ctx, tmrLoad};
     QStringList m_picked;
 };
 

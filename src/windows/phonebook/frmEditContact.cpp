@@ -27,8 +27,6 @@ namespace dm {
 
 namespace {
 
-constexpr int kLoadIntervalMs = 2000;
-constexpr int kLoadTicks = 20;
 const QString kSIM = QStringLiteral("SIM");
 const QString kPC = QStringLiteral("PC");
 
@@ -55,7 +53,6 @@ frmEditContact::frmEditContact(Deskmate& ctx, Variant variant, QWidget* parent)
     setModal(true);
     buildUi();
     tmrLoad.setObjectName(QStringLiteral("tmrLoad"));
-    tmrLoad.setInterval(kLoadIntervalMs);
     connect(&tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
 }
 
@@ -287,12 +284,8 @@ bool frmEditContact::saveToSIM(const QString& name, const QString& number) {
         accept();
         return true;
     }
-    m_ctx.gblnPhoneBookBusy = true;
-    m_ctx.gblnSIMPhoneBookLoaded = false;
-    pb.Global_InitPhoneList(QStringLiteral("\"SM\""), m_ctx.gclsModem ? m_ctx.gclsModem->intSIMPhoneLocCnt : 0);
     modemUi(m_ctx).setStatus(text("STA_SIM_PHONEBOOK"));
-    m_loadTicks = 0;
-    tmrLoad.start();
+    m_reread.start();
     return true;
 }
 
@@ -318,22 +311,22 @@ bool frmEditContact::EditContact_SaveContact() {
 }
 
 void frmEditContact::tmrLoad_Timer() {
-    tmrLoad.stop();
-    if (m_variant == Variant::Panel) return;
-    if (!Phonebook(m_ctx).Global_EndOfPhoneList()) {
-        if (++m_loadTicks <= kLoadTicks) {
-            tmrLoad.start(kLoadIntervalMs);
-        } else {
-            m_ctx.gblnPhoneBookBusy = false;
-            message(QStringLiteral("MSG_LOAD_PHONE_BOOK_ERROR"), Prompter::Exclamation);
-        }
+    if (m_variant == Variant::Panel) {
+        tmrLoad.stop();
         return;
     }
-    m_ctx.gblnSIMPhoneBookLoaded = true;
-    modemUi(m_ctx).setStatus(text("STA_READY"));
-    message(QStringLiteral("MBOX_SAVE_PHONE_REC_OK"), Prompter::Information);
-    m_ctx.gblnPhoneBookBusy = false;
-    accept();
+    switch (m_reread.tick()) {
+        case SimReread::State::Reading:
+            return;
+        case SimReread::State::Failed:
+            message(QStringLiteral("MSG_LOAD_PHONE_BOOK_ERROR"), Prompter::Exclamation);
+            return;
+        case SimReread::State::Done:
+            modemUi(m_ctx).setStatus(text("STA_READY"));
+            message(QStringLiteral("MBOX_SAVE_PHONE_REC_OK"), Prompter::Information);
+            accept();
+            return;
+    }
 }
 
 void frmEditContact::EditContact_PreviewBusinessCard() {

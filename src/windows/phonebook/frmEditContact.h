@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimReread.h"
 #include "store/clsWMContact.h"
 
 #include <QDialog>
@@ -76,7 +77,7 @@ class frmEditContact : public QDialog {
     Variant m_variant;
     QString m_origLoc;  // where the contact was when the window opened; empty for a new one
     QString m_origID;
-    int m_loadTicks = 0;
+    SimReread m_reread{m_ctx, tmrLoad};
 };
 
 }  // namespace dm
