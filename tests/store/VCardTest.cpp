@@ -47,7 +47,8 @@ TEST(VCardWriter, FoldsLongLinesWithoutCuttingCharactersAndReadsBackTheSame) {
     c.officeFax = QStringLiteral("0755");
     c.company = QStringLiteral("Acme");
     const QString text = writeVCards({c, {QStringLiteral("PC"), QStringLiteral("2"), QStringLiteral("Bo"), "5"}});
-    for (const QString& line : text.split(QStringLiteral("\r\n"))) EXPECT_LE(line.toUtf8().size(), 75) << line.toStdString();
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        EXPECT_LE(line.toUtf8().size(), 75) << line.toStdString();
     EXPECT_TRUE(text.startsWith(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n")));
     const QList<VCard> cards = readVCards(text);
     ASSERT_EQ(cards.size(), 2);
