@@ -2,12 +2,16 @@
 #include "link/clsWMModem.h"
 #include "store/clsWMDBConnect.h"
 #include "windows/phonebook/PhonebookWindows.h"
+#include "windows/phonebook/frmContactSave.h"
 #include "windows/phonebook/frmEditContact.h"
 
+#include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace dm;
 using namespace dm::test;
@@ -170,4 +174,51 @@ TEST_F(ContactWindow, PickModeHandsBackTheChosenNames) {
     picker.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(picker.pickedNames(), QStringList{QStringLiteral("Bob")});
+}
+
+TEST_F(ContactWindow, ThePanelsCardPaneExportsTheSelectedContacts) {
+    simEntry(1, QStringLiteral("Ann"), QStringLiteral("111"));
+    simEntry(2, QStringLiteral("Bob"), QStringLiteral("222"));
+    start();
+    loadToReady();
+    installPhonebookWindows(ctx, *panel);
+    ASSERT_TRUE(panel->ssrExport->isEnabled());
+    panel->ssrPhone_Click();
+    ASSERT_EQ(panel->currentListCode(), QStringLiteral("SPBK"));
+    panel->lvwDetail->selectionModel()->select(panel->lvwModel->index(1, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QString path = dir.filePath(QStringLiteral("card.vcf"));
+    modal->answer([path](QObject& w) {
+        auto& save = static_cast<frmContactSave&>(w);
+        save.txtPath->setText(path);
+        save.cmdOK_Click();
+        return int(QDialog::Rejected);
+    });
+    panel->ssrExport->click();
+    EXPECT_EQ(modal->opened(), QStringList{QStringLiteral("frmContactSave")});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString card = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(card.contains(QStringLiteral("FN:Bob\r\n"))) << card.toStdString();
+    EXPECT_FALSE(card.contains(QStringLiteral("Ann")));
+}
+
+TEST_F(ContactWindow, AnAddressBookFolderListsItsContactsForCopyingOnly) {
+    ASSERT_EQ(ctx.db->ExecuteSQL(QStringLiteral("insert into kooltuo (typ, fname, prnt) values (1474, 'Work', 0)")), 1);
+    ASSERT_EQ(ctx.db->ExecuteSQL(QStringLiteral("insert into kooltuo (typ, nm, nu, fid) values "
+                                                "(9519, 'Eve', '+4455', (select max(id) from kooltuo))")),
+              1);
+    open();
+    QTreeWidgetItem* folder = nullptr;
+    for (QTreeWidgetItemIterator it(window->tvwContact); *it; ++it)
+        if ((*it)->text(0) == QLatin1String("Work")) folder = *it;
+    ASSERT_NE(folder, nullptr);
+    window->tvwContact_NodeClick(folder);
+    EXPECT_EQ(listNames(window->lvwPhoneBook), QStringList{QStringLiteral("Eve")});
+    for (const char* key : {"KEY_NEW", "KEY_EDIT", "KEY_DELETE"})
+        EXPECT_FALSE(window->tbrEditContact->findChild<QAction*>(QLatin1String(key))->isEnabled()) << key;
+    EXPECT_FALSE(window->lblAdd->isEnabled());
+    select();
+    click(window->tbrEditContact, "KEY_SIM2PC");
+    EXPECT_EQ(pcNames(), QStringList{QStringLiteral("Eve")});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ContactViews.h"
+#include "store/clsWMContact.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -27,6 +28,10 @@ class ContactTreeList : public PhoneListView {
   private:
     QTreeWidget* m_tree;
 };
+
+// The contact a list row stands for, its cells in the columns above: the whole contact when the
+// store holds its ID, else the row's own name and number.
+ContactRecord listedContact(const clsWMContact* store, const QStringList& cells);
 
 // Sorts a list by a column: a second click on the same column reverses the order.
 void sortByColumn(QTreeWidget* tree, int column);

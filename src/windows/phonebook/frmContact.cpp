@@ -150,17 +150,9 @@ QList<ContactRecord> frmContact::selectedContacts() const {
     for (int i = 0; i < lvwPhoneBook->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = lvwPhoneBook->topLevelItem(i);
         if (!item->isSelected()) continue;
-        const QString id = item->text(kColIndex);
-        const int at = store ? int(store->ContactID.indexOf(id)) : -1;
-        if (at >= 0) {
-            ContactRecord c = store->at(at);
-            // The SIM keeps a blank in the fields it has not.
-            for (QString* f : {&c.company, &c.officeTel, &c.officeFax, &c.mobile, &c.homeTel, &c.email, &c.url})
-                *f = f->trimmed();
-            chosen << c;
-        } else {
-            chosen << ContactRecord{item->text(kColLoc), id, item->text(kColName), item->text(kColNumber)};
-        }
+        QStringList cells;
+        for (int c = kColName; c <= kColIndex; ++c) cells << item->text(c);
+        chosen << listedContact(store, cells);
     }
     return chosen;
 }
