@@ -228,6 +228,11 @@ TEST_F(GroupPanel, GroupNamesAreCheckedWithCaseAndDeletingTheLastLeavesEmptyView
     EXPECT_TRUE(prompter->wasShown(text("MBOX_GROUP_NAME_EXIST")));
     ASSERT_EQ(window->tvwUserGrp->topLevelItemCount(), 2);
 
+    // Saved again under its own name, a group is no duplicate of itself.
+    modal->answer(name(window->lblGroupName->text()));
+    window->tbrEditGroup_ButtonClick(QStringLiteral("KEY_EDIT"));
+    EXPECT_EQ(shownMessages().last(), text("MBOX_SAVE_GROUP_REC_OK"));
+
     // Team gets a member; deleting it takes the member row, so no later group inherits it.
     window->tvwUserGrp_NodeClick(window->tvwUserGrp->topLevelItem(0));
     const QString teamID = window->lblGroupID->text();

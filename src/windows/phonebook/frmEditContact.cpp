@@ -63,6 +63,7 @@ QString frmEditContact::text(const char* key) const {
 QLineEdit* frmEditContact::addField(QFormLayout* form, const char* name, const char* labelKey) {
     auto* box = new QLineEdit(this);
     box->setObjectName(QLatin1String(name));
+    connect(box, &QLineEdit::returnPressed, this, [this] { tbrTop_ButtonClick(QStringLiteral("KEY_SAVE")); });
     auto* label = new QLabel(text(labelKey), this);
     label->setBuddy(box);
     box->setAccessibleName(label->text());

@@ -57,6 +57,7 @@ void frmEditGroup::setGroup(const QString& groupID, const QString& name, const Q
     lblGroupID->setText(groupID);
     lblGrpType->setText(groupType);
     txtName->setText(name);
+    m_name = name;
 }
 
 void frmEditGroup::tbrTop_ButtonClick(const QString& key) {
@@ -74,7 +75,9 @@ bool frmEditGroup::EditGroup_SaveGroup() {
         return false;
     }
     clsWMUserGrp group(m_ctx);
-    if (group.ChkGroupNameExist(lblGrpType->text(), name)) return false;
+    // A group saved under its own name is no duplicate of itself.
+    const bool unchanged = !lblGroupID->text().isEmpty() && name == m_name;
+    if (!unchanged && group.ChkGroupNameExist(lblGrpType->text(), name)) return false;
     group.appendGroup(lblGroupID->text(), lblGrpType->text(), name);
     const bool ok = lblGroupID->text().isEmpty() ? group.InsertGroupDB() : group.UpdateGroupDB(lblGroupID->text());
     if (!ok) return false;

@@ -27,6 +27,7 @@ class frmEditGroup : public QDialog {
 
   private:
     Deskmate& m_ctx;
+    QString m_name;  // the group's name when the window opened
 };
 
 }  // namespace dm
