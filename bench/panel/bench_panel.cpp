@@ -7,7 +7,6 @@
 #include "support/InboxStore.h"
 
 #include <QApplication>
-#include <cstdio>
 
 using namespace dm::bench;
 
@@ -33,14 +32,6 @@ BENCHMARK(BM_Sqlite3Program)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    store();
-    TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    const double ours = t["BM_InboxView"];
-    const double raw = t["BM_Sqlite3Program"];
-    std::printf("inbox view %.1f ms, sqlite3 program %.1f ms for %d messages\n", ours, raw, kMessages);
-    std::printf("ratio %.2f\n", raw > 0 ? ours / raw : 0.0);
+    runAgainstSqlite3(&argc, argv, "BM_InboxView", "inbox view");
     return 0;
 }

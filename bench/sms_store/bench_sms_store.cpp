@@ -5,7 +5,6 @@
 #include "support/InboxStore.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 using namespace dm::bench;
 
@@ -27,14 +26,6 @@ BENCHMARK(BM_Sqlite3Program)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    store();
-    TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    const double ours = t["BM_QueryToArray"];
-    const double raw = t["BM_Sqlite3Program"];
-    std::printf("QueryToArray %.1f ms, sqlite3 program %.1f ms for %d messages\n", ours, raw, kMessages);
-    std::printf("ratio %.2f\n", raw > 0 ? ours / raw : 0.0);
+    runAgainstSqlite3(&argc, argv, "BM_QueryToArray", "QueryToArray");
     return 0;
 }

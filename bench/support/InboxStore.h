@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 
 namespace dm::bench {
@@ -92,5 +93,18 @@ class TimeReporter : public benchmark::ConsoleReporter {
     }
     std::map<std::string, double> times;
 };
+
+// Runs the benchmarks of the program, then prints our time against the sqlite3 program's and,
+// last, "ratio <x>".
+inline void runAgainstSqlite3(int* argc, char** argv, const char* ours, const char* what) {
+    benchmark::Initialize(argc, argv);
+    store();
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double mine = reporter.times[ours];
+    const double raw = reporter.times["BM_Sqlite3Program"];
+    std::printf("%s %.1f ms, sqlite3 program %.1f ms for %d messages\n", what, mine, raw, kMessages);
+    std::printf("ratio %.2f\n", raw > 0 ? mine / raw : 0.0);
+}
 
 }  // namespace dm::bench

@@ -1,10 +1,30 @@
 #include "PanelListModel.h"
 
-#include <QFont>
 #include <algorithm>
 #include <cstdio>
 
 namespace dm {
+
+namespace {
+
+// Each cell reads in its own direction, whatever the window's: a Latin text keeps its "?" at
+// the end in a right-to-left window, and numbers and dates, which have no letters to go by,
+// read left to right ("+33612" would otherwise come out as "33612+").
+QString isolated(const QString& text) {
+    if (text.isEmpty()) return text;
+    bool strong = false;
+    for (QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL) {
+            strong = true;
+            break;
+        }
+    }
+    constexpr char16_t kLeftToRightIsolate = 0x2066, kFirstStrongIsolate = 0x2068, kPopIsolate = 0x2069;
+    return QChar(strong ? kFirstStrongIsolate : kLeftToRightIsolate) + text + QChar(kPopIsolate);
+}
+
+}  // namespace
 
 void PanelListModel::setColumns(const QStringList& headers) {
     beginResetModel();
@@ -61,16 +81,12 @@ QVariant PanelListModel::data(const QModelIndex& index, int role) const {
     const Row& r = m_rows[index.row()];
     switch (role) {
         case Qt::DisplayRole:
+            return isolated(r.cells.value(index.column()));
         case Qt::ToolTipRole:
         case Qt::AccessibleTextRole:
             return r.cells.value(index.column());
         case Qt::FontRole:
-            if (r.bold) {
-                QFont f;
-                f.setBold(true);
-                return f;
-            }
-            return {};
+            return r.bold ? QVariant(m_boldFont) : QVariant();
         default:
             return {};
     }

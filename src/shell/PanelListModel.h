@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -26,6 +27,8 @@ class PanelListModel : public QAbstractTableModel {
     const Row& row(int r) const { return m_rows.at(r); }
     void setCell(int r, int column, const QString& text);
     void setBold(int r, bool bold);
+    // The font of the bold rows: the view's own, so that its script's face is kept.
+    void setBoldFont(const QFont& font) { m_boldFont = font; }
     // Sorts by the column's keys, or by its texts when no key is given.
     void sortRows(int column, Qt::SortOrder order, const SortKey& key = {});
 
@@ -39,6 +42,7 @@ class PanelListModel : public QAbstractTableModel {
   private:
     QStringList m_headers;
     QList<Row> m_rows;
+    QFont m_boldFont;
 };
 
 // The key that orders a message's date and time text by time: "yyyyMMddhhmmss", or empty when

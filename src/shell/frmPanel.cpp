@@ -8,6 +8,7 @@
 #include "gsm/Network.h"
 #include "gsm/Phonebook.h"
 #include "link/Melody.h"
+#include "link/Modem.h"
 #include "link/clsWMModem.h"
 #include "link/tz_sdk.h"
 #include "platform/Deskmate.h"
@@ -37,6 +38,7 @@ namespace {
 
 const QString kModule = QStringLiteral("frmPanel");
 constexpr int kSmsTimerMs = 2000;
+constexpr int kSmsListTries = 3;
 constexpr int kCallStatusMs = 567;
 constexpr int kDurationMs = 1000;
 
@@ -117,6 +119,8 @@ frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
     connect(lvwDetail, &QTreeView::activated, this, [this](const QModelIndex& i) { lvwDetail_ItemClick(i.row()); });
     connect(lvwDetail->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvwDetail_ColumnClick(c); });
 
+    // The modem's unsolicited codes come in through the receive event while the panel is idle.
+    Modem(m_ctx).connectReceiveEvent();
     m_ctx.modemUi = unowned<ModemUi>(this);
     m_ctx.callPanel = unowned<CallPanel>(this);
     ModemSMS::of(m_ctx).ui = unowned<SmsUi>(this);
@@ -156,6 +160,9 @@ void frmPanel::Form_Load() {
         chkDByte->setChecked(m_ctx.gclsSetting && m_ctx.gclsSetting->DoubleByte() != 0);
         trace(6);
         SetWindowCharSet(m_ctx, this);
+        QFont bold = lvwDetail->font();
+        bold.setBold(true);
+        lvwModel->setBoldFont(bold);
         setLayoutDirection(m_ctx.gstrLanguageCode == QLatin1String("HEBREW") ? Qt::RightToLeft : Qt::LeftToRight);
         trace(7);
         tmr_SMS.start();
@@ -186,19 +193,22 @@ void frmPanel::tmr_SMS_Timer() {
         tmr_SMS.start();
         return;
     }
-    m_listCode = QStringLiteral("IBX");
     bool listed = true;
     if (m_ctx.gintModemState == 0) {
         ModemSMS& sms = ModemSMS::of(m_ctx);
         sms.Modem_ReloadAllSMS();
         listed = sms.Global_EndOfSMSList();
     }
-    if (m_mode == QLatin1String("M")) Panel_ScreenInit(m_listCode);
+    if (m_mode == QLatin1String("M")) {
+        m_listCode = QStringLiteral("IBX");
+        Panel_ScreenInit(m_listCode);
+    }
     Global_ClearPanelDisplay();
     if (listed) setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
     // Once the SIM is listed, new messages come by their indications; ticking on would only
-    // wipe what the user is writing.
-    if (!listed) tmr_SMS.start();
+    // wipe what the user is writing. A SIM that cannot list is tried a few times, each failure
+    // being told; the inbox node tries again.
+    if (!listed && ++m_smsListFailures < kSmsListTries) tmr_SMS.start();
 }
 
 void frmPanel::tmrGPRS_Timer() {

@@ -63,7 +63,8 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     // Ends the program; tests replace it.
     std::function<void()> endProgram;
 
-    // The windows and programs the launchers open; a launcher whose hook is empty stays disabled.
+    // The windows and programs the launchers open, set before loading ends; a launcher whose
+    // hook is empty stays disabled.
     std::function<void()> openContacts;
     std::function<void()> openCallRegisters;
     std::function<void()> openSettings;
@@ -185,8 +186,9 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     QTreeWidgetItem* selectedNode() const;
     bool isMessageList(const QString& code) const;
     void sortByDate(Qt::SortOrder order);
-    void fillMessages(const QString& code);
-    void fillPhonebook(const QString& code);
+    // The list's rows from the stores; a failed load leaves the list empty.
+    bool fillMessages(const QString& code);
+    bool fillPhonebook(const QString& code);
     void markRead(int row);
     void showMessage(int row);
     void showContact(int row);
@@ -296,6 +298,7 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     bool m_buildingTree = false;
     bool m_renaming = false;  // a new folder's name is being typed
     int m_antenna = 0;
+    int m_smsListFailures = 0;
     QPixmap m_antennaPictures[5];
     QHash<QString, std::function<void()>> m_commands;
 };

@@ -211,10 +211,10 @@ QFrame* frmPanel::buildMessagePane() {
     ssrPaste = commandButton("ssrPaste", "FRMPANEL_ssrPaste");
     ssrPrintSMS = commandButton("ssrPrintSMS", "FRMPANEL_ssrPrintSMS");
     ssrExportSMS = commandButton("ssrExportSMS", "EXPORT_SMS");
-    const QList<QToolButton*> row1{ssrNewMsg, ssrReply, ssrForward, ssrSendMsg, ssrSave, ssrDelete};
-    const QList<QToolButton*> row2{ssrCopy, ssrCut, ssrPaste, ssrPrintSMS, ssrExportSMS};
-    for (int i = 0; i < row1.size(); ++i) bar->addWidget(row1[i], 0, i);
-    for (int i = 0; i < row2.size(); ++i) bar->addWidget(row2[i], 1, i);
+    // Four to a row, so the reader leaves the list its room.
+    const QList<QToolButton*> commands{ssrNewMsg, ssrReply, ssrForward, ssrSendMsg,  ssrSave,     ssrDelete,
+                                       ssrCopy,   ssrCut,   ssrPaste,   ssrPrintSMS, ssrExportSMS};
+    for (int i = 0; i < commands.size(); ++i) bar->addWidget(commands[i], i / 4, i % 4);
 
     fraSMS = named(new QFrame(this), "fraSMS");
     auto* v = new QVBoxLayout(fraSMS);
@@ -373,9 +373,9 @@ void frmPanel::buildUi() {
     split->addWidget(buildTreeColumn());
     split->addWidget(buildListColumn());
     split->addWidget(buildDetailColumn());
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 6);
-    split->setStretchFactor(2, 4);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 4);
+    split->setStretchFactor(2, 2);
     split->setSizes({px(2000), px(6600), px(4400)});
     split->setChildrenCollapsible(false);
     v->addWidget(split, 1);
@@ -434,11 +434,9 @@ void frmPanel::applyTexts() {
     lblStatus->setAccessibleName(lblStatusCap->text());
     picAntenna->setAccessibleName(text("FRMPANEL_picAntenna"));
     imgGPRS->setAccessibleName(QStringLiteral("GPRS"));
-    const std::pair<QPushButton*, QLabel*> numbers[] = {{lblBCPhoneData, lblBCPhoneNo},
-                                                        {lblOffTelData, lblOffTel},
-                                                        {lblMobileNoData, lblMobileNo},
-                                                        {lblHomeTelData, lblHomeTel}};
-    for (const auto& [button, label] : numbers) button->setAccessibleName(label->text());
+    // The card's values are named after their captions.
+    for (QLabel* caption : fraBusinessCard->findChildren<QLabel*>())
+        if (QWidget* value = caption->buddy()) value->setAccessibleName(caption->text());
     for (QToolButton* b : {lblHelp, lblMinimize, lblExit, lblNewFolder, lblDeleteFolder})
         b->setAccessibleName(b->text());
     for (QPushButton* b : {cmdSMSTo, lblMakeCall, lblRejectCall, lblKeypad, lblModemPhone})
@@ -458,8 +456,16 @@ void frmPanel::loadPictures() {
         store = QStringLiteral("chinese");
     }
     const QPixmap bkgnd = picture(skin);
-    imgbkgnd_en->setPixmap(
-        bkgnd.isNull() ? QPixmap() : bkgnd.scaledToHeight(imgbkgnd_en->minimumHeight(), Qt::SmoothTransformation));
+    if (bkgnd.isNull()) {
+        // Without the skin the header still says whose window this is.
+        QFont big = imgbkgnd_en->font();
+        big.setBold(true);
+        big.setPointSize(big.pointSize() + 6);
+        imgbkgnd_en->setFont(big);
+        imgbkgnd_en->setText(QStringLiteral("Deskmate"));
+    } else {
+        imgbkgnd_en->setPixmap(bkgnd.scaledToHeight(imgbkgnd_en->minimumHeight(), Qt::SmoothTransformation));
+    }
     static const std::pair<const char*, const char*> kKeys[] = {
         {"ssrContact", "contact"},   {"ssrSMS", "message"}, {"ssrPhone", "phone"}, {"ssrSetting", "settings"},
         {"ssrInternet", "internet"}, {"ssrEmail", "email"}, {"ssrFax", "fax"},     {"ssrCallData", "calldata"}};

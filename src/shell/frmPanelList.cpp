@@ -84,39 +84,40 @@ bool frmPanel::Panel_PrepareListView(const QString& code) {
     return true;
 }
 
-void frmPanel::fillMessages(const QString& code) {
+bool frmPanel::fillMessages(const QString& code) {
     QList<SMSListItem> items;
     const std::shared_ptr<clsWMSMS> simLists[] = {m_ctx.gclsSMSInbox, m_ctx.gclsSMSOutbox, m_ctx.gclsSMSDraft};
     const QString simBoxes[] = {QStringLiteral("IBX"), QStringLiteral("OBX"), QStringLiteral("DFT")};
     for (int i = 0; i < 3; ++i)
         if (code == simBoxes[i] && simLists[i]) simLists[i]->LoadToSMSList(items, false);
     if (!m_ctx.gclsSMS) m_ctx.gclsSMS = std::make_shared<clsWMSMS>(m_ctx);
-    if (m_ctx.db && m_ctx.gclsSMS->QueryToArray(code)) m_ctx.gclsSMS->LoadToSMSList(items, false);
+    const bool loaded = m_ctx.db && m_ctx.gclsSMS->QueryToArray(code) && m_ctx.gclsSMS->LoadToSMSList(items, false);
     QList<PanelListModel::Row> rows;
-    rows.reserve(items.size());
-    for (const SMSListItem& i : items)
-        rows.append({{i.statusText, i.party, i.dateTime, i.message, i.index, i.loc}, i.bold});
+    if (loaded) {
+        rows.reserve(items.size());
+        for (const SMSListItem& i : items)
+            rows.append({{i.statusText, i.party, i.dateTime, i.message, i.index, i.loc}, i.bold});
+    }
     lvwModel->setRows(std::move(rows));
+    return loaded;
 }
 
-void frmPanel::fillPhonebook(const QString& code) {
+bool frmPanel::fillPhonebook(const QString& code) {
     PhoneRows rows;
     const QString title =
         Get_Text(m_ctx, code == QLatin1String("SPBK") ? QStringLiteral("FRMCONTACT__STA_SIM_PHONEBOOK")
                                                       : QStringLiteral("FRMCONTACT__STA_PC_PHONEBOOK"));
-    Phonebook(m_ctx).Global_LoadToPhoneList(rows, title);
-    lvwModel->setRows(std::move(rows.rows));
+    const bool loaded = Phonebook(m_ctx).Global_LoadToPhoneList(rows, title) != 0;
+    lvwModel->setRows(loaded ? std::move(rows.rows) : QList<PanelListModel::Row>());
+    return loaded;
 }
 
 bool frmPanel::Panel_ScreenInit(const QString& code) {
     if (!Panel_PrepareListView(code)) return false;
-    if (isMessageList(code)) {
-        fillMessages(code);
-        // Newest first, so that a message that just came is on top.
-        sortByDate(Qt::DescendingOrder);
-    } else {
-        fillPhonebook(code);
-    }
+    if (!isMessageList(code)) return fillPhonebook(code);
+    if (!fillMessages(code)) return false;
+    // Newest first, so that a message that just came is on top.
+    sortByDate(Qt::DescendingOrder);
     return true;
 }
 
@@ -126,6 +127,7 @@ void frmPanel::Panel_EnableDisable(bool phonebook) {
         w->setVisible(phonebook);
     for (QWidget* w : {static_cast<QWidget*>(fraSMS), static_cast<QWidget*>(fraTopBarSMS)}) w->setVisible(!phonebook);
     lblBusinessCard->setText(Get_Text(m_ctx, QStringLiteral("BIZCARD_title")));
+    lblPhoneBook->setVisible(phonebook);
     if (phonebook) {
         Panel_PrepareTreeView(Get_Text(m_ctx, QStringLiteral("FRMPANEL_tvwSMSPhone_simphonebook")));
         m_listTitle = Get_Text(m_ctx, QStringLiteral("STA_SIM_PHONEBOOK"));

@@ -15,6 +15,7 @@
 #include "platform/FakeSound.h"
 #include "shell/PanelListModel.h"
 #include "shell/frmPanel.h"
+#include "sms/SmsFixture.h"
 #include "store/DbSchema.h"
 #include "store/DbUpgrade.h"
 #include "store/SmsFolders.h"
@@ -37,25 +38,15 @@ namespace dm::test {
 // the ini file, a fresh database, the settings read (new-message and ring melodies on), a
 // virtual clock, scripted prompts, sound and printer, and the simulated modem on COM1 found,
 // its radio on and its SIM unlocked, with every service's response routines installed.
-class PanelFixture : public ::testing::Test {
+class PanelFixture : public StoreFixture {
   protected:
     PanelFixture() {
         ensureApp<QApplication>();
-        QDir(dir.path()).mkpath(QStringLiteral("bin"));
-        QDir(dir.path()).mkpath(QStringLiteral("DB"));
-        ctx.programFolder = dir.filePath(QStringLiteral("bin"));
         for (const char* file : {"ch_texts.ombu", "TM4470.ini"})
             QFile::copy(QStringLiteral(DM_SOURCE_DIR "/data/") + QLatin1String(file),
                         ctx.programFolder + u'/' + QLatin1String(file));
-        ctx.clock = clock;
-        ctx.prompter = prompter;
         ctx.sound = sound;
         ctx.printer = printer;
-        EXPECT_TRUE(createMainDatabase(mainDatabasePath(ctx)));
-        db_upgrade(ctx);
-        db_upgradeFolders(ctx);
-        ctx.db = std::make_shared<clsWMDBConnect>(ctx);
-        EXPECT_TRUE(ctx.db->OpenDB());
         ctx.gclsSetting = std::make_shared<clsWMSetting>(ctx);
         ctx.gclsSetting->Query();
         ctx.gclsSetting->setStrNewSMSMelody(QStringLiteral("sms.wav"));
@@ -78,10 +69,14 @@ class PanelFixture : public ::testing::Test {
         ctx.gintModemState = 1;
         makePanel();
     }
-    // Ticks the loading timer until the sequence ends, then lists the SIM's messages.
-    void loadToReady() {
+    // Ticks the loading timer until the sequence ends.
+    void load() {
         for (int tick = 0; tick < 50 && !panel->loadingDone(); ++tick) panel->Timer1_Timer();
         ASSERT_TRUE(panel->loadingDone());
+    }
+    // The same, then the message timer lists the SIM's messages.
+    void loadToReady() {
+        load();
         panel->tmr_SMS_Timer();
     }
     // What the event loop does when the modem speaks unasked: the receive events, until quiet.
@@ -132,15 +127,11 @@ class PanelFixture : public ::testing::Test {
         return texts;
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     std::shared_ptr<FakeComPortFactory> factory = std::make_shared<FakeComPortFactory>(*clock);
-    std::shared_ptr<FakePrompter> prompter = std::make_shared<FakePrompter>();
     std::shared_ptr<FakeSound> sound = std::make_shared<FakeSound>();
     std::shared_ptr<FakePrinter> printer = std::make_shared<FakePrinter>();
     sim::ModemSetup setup = sim::defaultSetup();
     std::shared_ptr<sim::ModemLine> simLine;
-    Deskmate ctx;
     std::unique_ptr<frmPanel> panel;
     int ended = 0;
 

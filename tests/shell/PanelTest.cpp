@@ -1,10 +1,14 @@
 #include "PanelFixture.h"
 #include "link/clsWMModem.h"
+#include "modemsim/Control.h"
+#include "store/clsWMContact.h"
 #include "store/clsWMSMS.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -44,6 +48,7 @@ TEST_F(PanelFixture, LoadsToReadyWithTheSimInboxListed) {
     EXPECT_EQ(find<QLabel>("lblStatus")->text(), QStringLiteral("Ready"));
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Modem - Ready"));
     EXPECT_EQ(find<QLabel>("lblNetOperName")->text(), QStringLiteral("Orange F"));
+    EXPECT_TRUE(find<QLabel>("imgGPRS")->isVisibleTo(panel.get()));
     EXPECT_TRUE(panel->tmrGPRS.isActive());
     EXPECT_FALSE(panel->tmr_SMS.isActive()) << "the SIM is listed once";
     // Newest first: the unread one came ten minutes after the other.
@@ -58,6 +63,17 @@ TEST_F(PanelFixture, LoadsToReadyWithTheSimInboxListed) {
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Inbox"));
     // Launchers whose windows are not built yet stay off rather than doing nothing.
     EXPECT_EQ(launcherStates(*panel), QStringList({"ssrSMS", "ssrPhone"}));
+}
+
+TEST_F(PanelFixture, ASimThatCannotListIsTriedThreeTimes) {
+    start();
+    load();
+    sim::runControl(modem(), "fault silent on");
+    for (int tick = 1; tick <= 3; ++tick) {
+        panel->tmr_SMS_Timer();
+        EXPECT_EQ(panel->tmr_SMS.isActive(), tick < 3) << tick;
+    }
+    EXPECT_EQ(shownMessages(), QStringList(3, QStringLiteral("SIM not ready")));
 }
 
 TEST_F(PanelFixture, LaunchersFollowTheModemStateAtTheEndOfLoading) {
@@ -131,7 +147,7 @@ TEST(PanelAntenna, SignalStrengthPicksThePicture) {
         EXPECT_EQ(frmPanel::antennaIndex(QLatin1String(strength)), index) << strength;
 }
 
-TEST_F(PanelFixture, ASignalReportRepaintsTheAntenna) {
+TEST_F(PanelFixture, SignalReportsRepaintTheAntennaAndTheGprsCheckTheIndicator) {
     start();
     loadToReady();
     for (int rssi : {8, 25}) {
@@ -139,6 +155,9 @@ TEST_F(PanelFixture, ASignalReportRepaintsTheAntenna) {
         pumpEvents();
         EXPECT_EQ(panel->shownAntenna(), frmPanel::antennaIndex(QString::number(rssi)));
     }
+    modem().setGprsRegistration(0);
+    panel->tmrGPRS_Timer();
+    EXPECT_FALSE(find<QLabel>("imgGPRS")->isVisibleTo(panel.get()));
 }
 
 TEST_F(PanelFixture, DatesSortByTimeAndASecondClickReverses) {
@@ -222,7 +241,8 @@ TEST_F(PanelFixture, NewFoldersNestUnderTheSelectedFolderAndSystemBoxesStay) {
     panel->lblDeleteFolder_Click();
     EXPECT_NE(node("8SMS"), nullptr);
     prompter->answerMessage(Prompter::Yes);
-    panel->lblDeleteFolder_Click();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree, &del);
     EXPECT_EQ(node("8SMS"), nullptr);
     EXPECT_EQ(shownMessages(), QStringList({"Delete this folder? (folder)", "Delete this folder? (folder)"}));
     EXPECT_EQ(sms_folder_count_children(ctx, 7), 0);
@@ -303,4 +323,163 @@ TEST_F(PanelFixture, ShutdownWithoutModemSendsNothing) {
     panel->lblExit_Click();
     EXPECT_EQ(port().written(), before);
     EXPECT_EQ(ended, 1);
+}
+
+TEST_F(PanelFixture, NodesListTheirBoxesFoldersAndPhonebooks) {
+    start();
+    loadToReady();
+    const int32_t folder = sms_folder_create(ctx, 0);
+    storeMessage("DFT", "STO UNSENT", "+33622222222", "26/02/01 08:00:00", "draft");
+    storeMessage(smsFolderBox(folder), "REC READ", "+33633333333", "26/02/02 08:00:00", "filed");
+    clsWMContact pc(ctx);
+    pc.append({.loc = "PC", .name = "Dora", .number = "+33644444444", .company = "Acme", .mobile = "0655555555"});
+    ASSERT_TRUE(pc.InsertDB());
+    panel->Panel_PrepareTreeView(QStringLiteral("Inbox"));
+    QTreeWidget* tree = find<QTreeWidget>("tvwSMSPhone");
+    const auto click = [&](int topLevel) { panel->tvwSMSPhone_NodeClick(tree->topLevelItem(topLevel)); };
+
+    click(1);
+    EXPECT_EQ(panel->currentListCode(), QStringLiteral("OBX"));
+    EXPECT_EQ(find<QLabel>("lblListViewTitle")->text(), QStringLiteral("Outbox"));
+    EXPECT_EQ(panel->lvwModel->rowCount(), 0);
+    click(2);
+    EXPECT_EQ(listColumn(kMessage), QStringList({"draft"}));
+    panel->lvwDetail_ItemClick(0);
+    EXPECT_EQ(find<QLabel>("lblSMSFrom")->text(), QStringLiteral("To: +33622222222"));
+    EXPECT_EQ(find<QLabel>("lblSMSRecvTime")->text(), QStringLiteral("Sent: 26/02/01 08:00:00"));
+    click(3);
+    EXPECT_EQ(panel->currentListCode(), smsFolderBox(folder));
+    EXPECT_EQ(listColumn(kMessage), QStringList({"filed"}));
+    EXPECT_TRUE(find<QPlainTextEdit>("txtMsg")->toPlainText().isEmpty()) << "a node click clears the reader";
+    EXPECT_EQ(panel->lvwModel->headerData(kDateTime, Qt::Horizontal, Qt::DisplayRole), QStringLiteral("Date/Time"));
+    EXPECT_TRUE(find<QTreeView>("lvwDetail")->isColumnHidden(kIndex));
+    EXPECT_TRUE(find<QTreeView>("lvwDetail")->isColumnHidden(kLoc));
+
+    panel->ssrPhone_Click();
+    EXPECT_EQ(panel->mode(), QStringLiteral("P"));
+    EXPECT_FALSE(find<QToolButton>("ssrPhone")->isChecked());
+    EXPECT_TRUE(find<QWidget>("fraBusinessCard")->isVisibleTo(panel.get()));
+    EXPECT_FALSE(find<QWidget>("fraSMS")->isVisibleTo(panel.get()));
+    EXPECT_FALSE(find<QWidget>("lblNewFolder")->isVisibleTo(panel.get()));
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("SIM Phonebook"));
+    EXPECT_EQ(panel->currentListCode(), QStringLiteral("SPBK"));
+    EXPECT_EQ(listColumn(0), QStringList({"Alice", "Bob", "Carol Office"}));
+    EXPECT_TRUE(find<QTreeView>("lvwDetail")->isColumnHidden(3));
+    panel->lvwDetail_ItemClick(1);
+    EXPECT_EQ(find<QLabel>("lblBCNameData")->text(), QStringLiteral("Bob"));
+    EXPECT_EQ(find<QPushButton>("lblBCPhoneData")->text(), QStringLiteral("0612345679"));
+    find<QPushButton>("lblBCPhoneData")->click();
+    EXPECT_EQ(panel->numberBox(), QStringLiteral("0612345679"));
+
+    click(1);
+    EXPECT_EQ(panel->currentListCode(), QStringLiteral("PCPBK"));
+    EXPECT_EQ(listColumn(0), QStringList({"Dora"}));
+    panel->lvwDetail_ItemClick(0);
+    EXPECT_EQ(find<QLabel>("lblCompanyData")->text(), QStringLiteral("Acme"));
+    find<QPushButton>("lblMobileNoData")->click();
+    EXPECT_EQ(panel->numberBox(), QStringLiteral("0655555555"));
+
+    panel->ssrSMS_Click();
+    EXPECT_EQ(panel->mode(), QStringLiteral("M"));
+    EXPECT_EQ(panel->currentListCode(), QStringLiteral("IBX"));
+    EXPECT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_TRUE(find<QWidget>("fraSMS")->isVisibleTo(panel.get()));
+
+    ctx.db->CloseDB();
+    EXPECT_FALSE(panel->Panel_ScreenInit(QStringLiteral("IBX")));
+    EXPECT_EQ(panel->lvwModel->rowCount(), 0) << "a failed load shows nothing rather than half a box";
+}
+
+TEST_F(PanelFixture, LaunchersOpenTheirWindowsAndComeBackUp) {
+    start();
+    QStringList opened;
+    panel->openContacts = [&] { opened << "contacts"; };
+    panel->openCallRegisters = [&] { opened << "calls"; };
+    panel->openSettings = [&] { opened << "settings"; };
+    panel->startInternet = [&] { opened << "internet"; };
+    panel->startEmail = [&] { opened << "email"; };
+    panel->startFax = [&] { opened << "fax"; };
+    loadToReady();
+    for (const char* name : {"ssrContact", "ssrCallData", "ssrSetting", "ssrInternet", "ssrEmail", "ssrFax"}) {
+        auto* b = find<QToolButton>(name);
+        b->click();
+        EXPECT_FALSE(b->isChecked()) << name;
+    }
+    EXPECT_EQ(opened, QStringList({"contacts", "calls", "settings", "internet", "email", "fax"}));
+    EXPECT_TRUE(ctx.gblnSIMPhoneBookLoaded) << "the contacts window finds the SIM's phonebook read";
+    EXPECT_EQ(find<QLabel>("lblStatus")->text(), QStringLiteral("Ready"));
+
+    // The message pane's commands belong to the composer; until it sets them they are off.
+    auto* send = find<QToolButton>("ssrSendMsg");
+    EXPECT_FALSE(send->isEnabled());
+    int sent = 0;
+    panel->setCommand(QStringLiteral("ssrSendMsg"), [&] { ++sent; });
+    EXPECT_TRUE(send->isEnabled());
+    send->click();
+    EXPECT_EQ(sent, 1);
+
+    find<QToolButton>("lblHelp")->click();
+    ASSERT_FALSE(prompter->shown().isEmpty());
+    EXPECT_EQ(prompter->shown().last().text, QStringLiteral("See the user manual on the enclosed CD for help."));
+    EXPECT_EQ(prompter->shown().last().style, Prompter::Information);
+}
+
+TEST_F(PanelFixture, TheWindowFollowsTheLanguage) {
+    struct Case {
+        const char* code;
+        const char* languageName;
+        Qt::LayoutDirection direction;
+        const char* messagesCaption;
+    };
+    const Case cases[] = {{"EN", "", Qt::LeftToRight, "Messages"},
+                          {"CH", "Chinese (Simplified)", Qt::LeftToRight, "短信"},
+                          {"CHT", "Chinese (Traditional)", Qt::LeftToRight, "簡訊"},
+                          {"THAI", "Thai", Qt::LeftToRight, "Messages"},
+                          {"HEBREW", "Hebrew", Qt::RightToLeft, "Messages"}};
+    ctx.gintTraceLevel = 2;  // the set-up's steps are traced at level 2
+    startWithoutModem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ctx.gstrLanguageCode = QLatin1String(c.code);
+        ctx.gcolText.clear();
+        makePanel();
+        EXPECT_EQ(find<QLabel>("lblLanguage")->text(), QLatin1String(c.languageName));
+        EXPECT_EQ(panel->layoutDirection(), c.direction);
+        EXPECT_EQ(find<QToolButton>("ssrSMS")->text(), QString::fromUtf8(c.messagesCaption));
+    }
+    // Every control a user can reach has a name for screen readers.
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty() || w->isHidden()) continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    }
+    const QString events = QString::fromUtf8([&] {
+        QFile f(ctx.programFolder + QStringLiteral("/deskmate.event"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    EXPECT_TRUE(events.contains(QStringLiteral("frmPanel: 1")) && events.contains(QStringLiteral("frmPanel: 8")));
+}
+
+TEST_F(PanelFixture, DoubleByteIsSavedWhenTicked) {
+    startWithoutModem();
+    auto* box = find<QCheckBox>("chkDByte");
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    clsWMSetting stored(ctx);
+    stored.Query();
+    EXPECT_EQ(stored.DoubleByte(), 1);
+    makePanel();
+    EXPECT_TRUE(find<QCheckBox>("chkDByte")->isChecked());
+}
+
+TEST(PanelListModel, CellsReadInTheirOwnDirectionInARightToLeftWindow) {
+    PanelListModel model;
+    model.setColumns({"a", "b", "c", "d"});
+    model.setRows({{{"+972501234567", "26/01/02 11:00:00", "Can you call me back?", "שלום"}, false}});
+    const auto shown = [&](int c) { return model.data(model.index(0, c), Qt::DisplayRole).toString(); };
+    EXPECT_EQ(shown(0), QStringLiteral("\u2066+972501234567\u2069")) << "numbers left to right";
+    EXPECT_EQ(shown(1), QStringLiteral("\u206626/01/02 11:00:00\u2069"));
+    EXPECT_EQ(shown(2), QStringLiteral("\u2068Can you call me back?\u2069")) << "by the first letter";
+    EXPECT_EQ(shown(3), QStringLiteral("\u2068שלום\u2069"));
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::AccessibleTextRole), QStringLiteral("+972501234567"));
 }
