@@ -155,8 +155,8 @@ QWidget* frmContact::buildGroupColumn() {
     lvwUserGrp = contactList(column, "lvwUserGrp", m_ctx);
     lvwUserGrp->setAccessibleName(text("FRMCONTACT_lblGroup"));
     lvwUserGrp->setColumnWidth(kColName, 120);
-    lvwUserGrp->setColumnWidth(kColNumber, 120);
-    lvwUserGrp->setColumnWidth(kColLoc, 50);
+    lvwUserGrp->setColumnWidth(kColNumber, 116);
+    lvwUserGrp->setColumnWidth(kColLoc, 64);
     lvwUserGrp->installEventFilter(this);
     connect(lvwUserGrp->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvwUserGrp_ColumnClick(c); });
 
