@@ -11,6 +11,7 @@
 #include "shell/QtPrompter.h"
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
+#include "windows/phonebook/PhonebookWindows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     Main start(ctx);
     frmPanel* panel = start.run();
     if (!panel || start.ended()) return 0;
+    installPhonebookWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();

@@ -21,7 +21,13 @@
 #include "shell/frmPanel.h"
 #include "shell/frmSplash.h"
 #include "store/DbSchema.h"
+#include "store/clsWMContact.h"
 #include "store/clsWMDBConnect.h"
+#include "windows/phonebook/PhonebookWindows.h"
+#include "windows/phonebook/frmContact.h"
+#include "windows/phonebook/frmContactSave.h"
+#include "windows/phonebook/frmEditContact.h"
+#include "windows/phonebook/frmEditGroup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +35,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 
@@ -109,32 +116,98 @@ void showMessageIn(frmPanel& window, char16_t first, char16_t last) {
     }
 }
 
-bool panel(const Args& args, const QString& setting, const QString& variant, char16_t first, char16_t last) {
+// The program started by Main on the demo modem, its loading sequence run to the end.
+struct Program {
     ProgramTree tree;
-    if (!tree.make(args, setting)) return false;
-    QString error;
-    const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
-    if (!setup) {
-        std::fprintf(stderr, "screenshots: scenario: %s\n", qPrintable(error));
-        return false;
-    }
-    auto clock = std::make_shared<VirtualClock>();
-    auto ports = std::make_shared<FakeComPortFactory>(*clock);
-    ports->attach(1, std::make_shared<sim::ModemLine>(*clock, *setup));
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     Deskmate ctx;
-    prepare(ctx, tree.bin, clock);
-    ctx.ports = ports;
-    Main start(ctx);
-    start.endProgram = [] {};
-    frmPanel* window = start.run();
-    if (!window) return false;
-    for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
-        clock->advance(500);
-        window->Timer1_Timer();
+    std::unique_ptr<Main> start;
+    frmPanel* window = nullptr;
+
+    bool run(const Args& args, const QString& setting) {
+        if (!tree.make(args, setting)) return false;
+        QString error;
+        const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
+        if (!setup) {
+            std::fprintf(stderr, "screenshots: scenario: %s\n", qPrintable(error));
+            return false;
+        }
+        auto ports = std::make_shared<FakeComPortFactory>(*clock);
+        ports->attach(1, std::make_shared<sim::ModemLine>(*clock, *setup));
+        prepare(ctx, tree.bin, clock);
+        ctx.ports = ports;
+        start = std::make_unique<Main>(ctx);
+        start->endProgram = [] {};
+        window = start->run();
+        if (!window) return false;
+        for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
+            clock->advance(500);
+            window->Timer1_Timer();
+        }
+        window->tmr_SMS_Timer();
+        return true;
     }
-    window->tmr_SMS_Timer();
-    showMessageIn(*window, first, last);
-    return save(*window, args, QStringLiteral("frmPanel-") + variant);
+};
+
+bool panel(const Args& args, const QString& setting, const QString& variant, char16_t first, char16_t last) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    showMessageIn(*program.window, first, last);
+    return save(*program.window, args, QStringLiteral("frmPanel-") + variant);
+}
+
+void selectFirst(QTreeWidget* list) {
+    if (QTreeWidgetItem* item = list->topLevelItem(0)) item->setSelected(true);
+}
+
+// The contacts window opened by the panel's launcher on each source, and the windows it opens.
+bool phonebook(const Args& args, const QString& setting, const QString& variant) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    Deskmate& ctx = program.ctx;
+    ctx.db->ExecuteSQL(QStringLiteral("insert into TblGroup (GroupType, GroupName) values ('UserGroup', ?)"),
+                       {Get_Text(ctx, QStringLiteral("FRMCONTACT_lblGroup")) + QStringLiteral(" 1")});
+    ctx.db->ExecuteSQL(
+        QStringLiteral("insert into TblUserGrp (GroupID, ContactCardID, ContactID) "
+                       "select (select max(GroupID) from TblGroup), ContactCardID, ContactID "
+                       "from TblContact where ContactLoc = 'PC'"));
+    installPhonebookWindows(ctx, *program.window);
+    program.window->ssrContact_Click();
+    auto* contacts = program.window->findChild<frmContact*>();
+    if (!contacts) return false;
+    bool ok = save(*contacts, args, QStringLiteral("frmContact-SIM") + variant);
+    if (!variant.isEmpty()) return ok;
+
+    selectFirst(contacts->lvwPhoneBook);
+    frmEditContact simEditor(ctx, frmEditContact::Variant::Contacts);
+    simEditor.Form_Load();
+    simEditor.editContact(contacts->selectedContacts().value(0));
+    ok &= save(simEditor, args, QStringLiteral("frmEditContact-SIM"));
+    frmContactSave simSave(ctx, frmContactSave::Variant::SIM);
+    simSave.txtPath->setText(QStringLiteral("/home/user/contacts.txt"));
+    ok &= save(simSave, args, QStringLiteral("frmContactSave"));
+
+    contacts->tvwContact_NodeClick(contacts->sourceNode(QStringLiteral("2X")));
+    selectFirst(contacts->lvwPhoneBook);
+    ok &= save(*contacts, args, QStringLiteral("frmContact-PC"));
+    frmEditContact pcEditor(ctx, frmEditContact::Variant::Contacts);
+    pcEditor.Form_Load();
+    pcEditor.editContact(contacts->selectedContacts().value(0));
+    ok &= save(pcEditor, args, QStringLiteral("frmEditContact-PC"));
+    frmContactSave pcSave(ctx, frmContactSave::Variant::PC);
+    pcSave.txtPath->setText(QStringLiteral("/home/user/contacts.vcf"));
+    ok &= save(pcSave, args, QStringLiteral("frmContactSave2"));
+
+    contacts->tvwContact_NodeClick(contacts->sourceNode(QStringLiteral("3X")));
+    ok &= save(*contacts, args, QStringLiteral("frmContact-Groups"));
+    frmEditGroup group(ctx);
+    group.setGroup(QString(), QStringLiteral("Family"), QStringLiteral("UserGroup"));
+    ok &= save(group, args, QStringLiteral("frmEditGroup"));
+    frmEditContact newContact(ctx, frmEditContact::Variant::Panel);
+    newContact.Form_Load();
+    newContact.newContact(QStringLiteral("SIM"), QStringLiteral("+447700900123"));
+    ok &= save(newContact, args, QStringLiteral("frmEditContact2"));
+    return ok;
 }
 
 bool dialogs(const Args& args) {
@@ -190,5 +263,8 @@ int main(int argc, char** argv) {
                      {"4", "HEBREW", u'\u0590', u'\u05ff'}};
     for (const auto& l : languages)
         ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
+    ok &= phonebook(args, QStringLiteral("0"), QString());
+    ok &= phonebook(args, QStringLiteral("1"), QStringLiteral("-CH"));
+    ok &= phonebook(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
     return ok ? 0 : 1;
 }
