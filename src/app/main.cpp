@@ -1,4 +1,5 @@
 #include "shell/Main.h"
+#include "desktop/InstalledTree.h"
 #include "link/frmComms.h"
 #include "platform/Clock.h"
 #include "platform/Deskmate.h"
@@ -17,6 +18,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStandardPaths>
+#include <cstdio>
 
 using namespace dm;
 
@@ -40,6 +43,16 @@ int main(int argc, char** argv) {
 
     Deskmate ctx;
     ctx.programFolder = QCoreApplication::applicationDirPath();
+    // Installed under a prefix: the writable files live in the user's data folder.
+    if (const QString shared = installedSharedTree(ctx.programFolder); !shared.isEmpty()) {
+        const QString userRoot =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/deskmate");
+        ctx.programFolder = prepareUserTree(shared, userRoot);
+        if (ctx.programFolder.isEmpty()) {
+            std::fprintf(stderr, "deskmate: cannot prepare %s\n", qPrintable(userRoot));
+            return 1;
+        }
+    }
     ctx.baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QApplication::setWindowIcon(QIcon(ctx.programFolder + QStringLiteral("/pictures/deskmate.png")));
     ctx.clock = std::make_shared<SystemClock>();
