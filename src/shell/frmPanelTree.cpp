@@ -50,7 +50,7 @@ QTreeWidgetItem* frmPanel::addNode(QTreeWidgetItem* parent, const QString& key, 
 
 void frmPanel::addAddressBookFolders(QTreeWidgetItem* parent, const QString& parentID) {
     for (const OutlookFolder& f : outlookFolders(m_ctx, parentID))
-        addAddressBookFolders(addNode(parent, f.id + kAddressBookSuffix, f.name, QStringLiteral("folder")), f.id);
+        addAddressBookFolders(addNode(parent, f.id + kAddressBookSuffix, f.name, QStringLiteral("addressbook")), f.id);
 }
 
 QTreeWidgetItem* frmPanel::findNode(const QString& key) const {

@@ -12,6 +12,7 @@
 #include "platform/FakePrinter.h"
 #include "platform/FakePrompter.h"
 #include "platform/FakeSound.h"
+#include "platform/IniFile.h"
 #include "platform/LibFunction.h"
 #include "shell/Main.h"
 #include "shell/PanelListModel.h"
@@ -81,6 +82,15 @@ struct ProgramTree {
         db.ExecuteSQL(QStringLiteral("update tblsetting set SettingLanguage = ?"), {language});
         return db.CloseDB();
     }
+
+    // The ini file is the staged one until then: this tree's own copy names the address book.
+    bool useAddressBook(const QString& path) {
+        const QString ini = bin + QStringLiteral("/TM4470.ini");
+        const QString staged = QFileInfo(ini).symLinkTarget();
+        if (!QFile::remove(ini) || !QFile::copy(staged, ini)) return false;
+        QFile(ini).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return IniFile(ini).write(QStringLiteral("AddressBook"), QStringLiteral("Path"), path);
+    }
 };
 
 void prepare(Deskmate& ctx, const QString& bin, const std::shared_ptr<VirtualClock>& clock) {
@@ -123,9 +133,11 @@ struct Program {
     Deskmate ctx;
     std::unique_ptr<Main> start;
     frmPanel* window = nullptr;
+    QString addressBook;  // the address book start-up imports, none when empty
 
     bool run(const Args& args, const QString& setting) {
         if (!tree.make(args, setting)) return false;
+        if (!addressBook.isEmpty() && !tree.useAddressBook(addressBook)) return false;
         QString error;
         const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
         if (!setup) {
@@ -154,6 +166,25 @@ bool panel(const Args& args, const QString& setting, const QString& variant, cha
     if (!program.run(args, setting)) return false;
     showMessageIn(*program.window, first, last);
     return save(*program.window, args, QStringLiteral("frmPanel-") + variant);
+}
+
+// The panel's phonebook view with the demo address book's folders, one of them listed.
+bool addressBook(const Args& args) {
+    Program program;
+    program.addressBook = QStringLiteral(DM_DEMO_DIR "/addressbook");
+    if (!program.run(args, QStringLiteral("0"))) return false;
+    frmPanel& window = *program.window;
+    window.ssrPhone_Click();
+    for (QTreeWidgetItemIterator it(window.tvwSMSPhone); *it; ++it)
+        if ((*it)->text(0) == QLatin1String("Work")) {
+            window.tvwSMSPhone->setCurrentItem(*it);
+            window.tvwSMSPhone_NodeClick(*it);
+        }
+    if (window.lvwModel->rowCount() > 0) {
+        window.lvwDetail->setCurrentIndex(window.lvwModel->index(0, 0));
+        window.Panel_ShowDetail(0);
+    }
+    return save(window, args, QStringLiteral("frmPanel-addressbook"));
 }
 
 void selectFirst(QTreeWidget* list) {
@@ -263,6 +294,7 @@ int main(int argc, char** argv) {
                      {"4", "HEBREW", u'\u0590', u'\u05ff'}};
     for (const auto& l : languages)
         ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
+    ok &= addressBook(args);
     ok &= phonebook(args, QStringLiteral("0"), QString());
     ok &= phonebook(args, QStringLiteral("1"), QStringLiteral("-CH"));
     ok &= phonebook(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
