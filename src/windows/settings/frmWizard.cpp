@@ -92,7 +92,8 @@ void frmWizard::cmdCreate_Click() {
         lines.read(entry.name, QString::number(i), QString(), line);
         if (!line.isEmpty()) entry.extraLines << line;
     }
-    entry.pdp = wizardValue(QStringLiteral("PDP"), entry.name, QStringLiteral("PDP not defined"));
+    // A provider without its PDP type gets the usual one, which the modem then also defines.
+    entry.pdp = wizardValue(QStringLiteral("PDP"), entry.name, QStringLiteral("IP"));
     entry.apn = wizardValue(QStringLiteral("APN"), entry.name, QStringLiteral("PDP not defined"));
     entry.gprs = entry.apn != QLatin1String("GSM");
     if (!entry.gprs) entry.number = wizardValue(QStringLiteral("Number"), entry.name, QString());
