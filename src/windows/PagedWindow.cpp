@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -124,7 +125,8 @@ QToolBar* PagedWindow::pageToolbar(const QString& name, const QString& tipKey, s
     bar->setObjectName(name);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const QString caption = Get_Text(m_ctx, tipKey);
-    QAction* action = bar->addAction(QIcon::fromTheme(QStringLiteral("document-save")), caption);
+    QAction* action = bar->addAction(
+        QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)), caption);
     action->setObjectName(QStringLiteral("KEY_SAVE"));
     action->setToolTip(caption);
     connect(action, &QAction::triggered, this, [save = std::move(save)] { save(); });
