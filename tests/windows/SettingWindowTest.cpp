@@ -45,6 +45,11 @@ TEST_F(SettingWindowTest, OpensFromTheLauncherOnTheVolumePageWithEveryPageInTheT
     // A second click on the launcher brings the same window forward.
     panel->openSettings();
     EXPECT_EQ(panel->findChildren<frmSetting*>(QStringLiteral("frmSetting")).size(), 1);
+    // Closing selects the SIM phonebook again, for the panel's phonebook views.
+    heardSince();
+    w.close();
+    EXPECT_EQ(heardSince(), QList<QByteArray>({"AT+CPBS=\"SM\""}));
+    EXPECT_TRUE(shownMessages().isEmpty());
 }
 
 TEST_F(SettingWindowTest, VolumeSavedOnlyWhenTheGainChanges) {

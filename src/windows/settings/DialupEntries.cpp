@@ -66,6 +66,10 @@ QStringList DialupEntry::defaultOptions() {
             QStringLiteral("noipdefault"), QStringLiteral("crtscts"),      QStringLiteral("lock")};
 }
 
+QStringList pdpTypes() {
+    return {QStringLiteral("IP"), QStringLiteral("IPV6"), QStringLiteral("PPP")};
+}
+
 bool isValidConnectionName(const QString& name) {
     if (name.isEmpty() || name.size() > 64 || hasControl(name)) return false;
     if (name.startsWith(u'-') || name.startsWith(u'.') || name.endsWith(kChatSuffix)) return false;

@@ -27,6 +27,9 @@ struct DialupEntry {
     static QStringList defaultOptions();
 };
 
+// The packet data protocol types offered for a GPRS connection.
+QStringList pdpTypes();
+
 // A name that can only ever name a file inside the peers folder: not empty, no "/", no "..",
 // no leading "-" or ".", no blanks or control characters, and not a chat script's name.
 bool isValidConnectionName(const QString& name);
