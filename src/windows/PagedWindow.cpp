@@ -33,8 +33,7 @@ PagedWindow::PagedWindow(Deskmate& ctx, const QString& name, QWidget* parent)
     tvwSetting->header()->hide();
     tvwSetting->setRootIsDecorated(true);
     tvwSetting->setMinimumWidth(180);
-    connect(tvwSetting, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { tvwSetting_NodeClick(item); });
-    // Keyboard users move through the tree with the arrow keys.
+    // A click and the arrow keys both make a node the current one.
     connect(tvwSetting, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && item->data(0, kKeyRole).toString() != m_current) tvwSetting_NodeClick(item);
     });

@@ -53,10 +53,6 @@ frmSetting::frmSetting(Deskmate& ctx, QWidget* parent) : PagedWindow(ctx, QStrin
     buildPages();
 }
 
-frmSetting::~frmSetting() {
-    Form_Unload();
-}
-
 void frmSetting::Form_Load(bool dialupFirst) {
     selectPage(dialupFirst ? QStringLiteral("9X") : QStringLiteral("1X"));
 }
