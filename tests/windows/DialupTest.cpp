@@ -225,6 +225,7 @@ TEST_F(DialupTest, SavingDefinesTheContextAndRecordsTheConnection) {
     EXPECT_EQ(iniValue(section, QStringLiteral("PDP")), QStringLiteral("IP"));
     EXPECT_EQ(iniValue(QStringLiteral("APN"), QStringLiteral("Web")), QStringLiteral("fast.net"));
     EXPECT_EQ(iniValue(QStringLiteral("Configure"), QStringLiteral("Done")), QStringLiteral("1"));
+    EXPECT_EQ(iniValue(QStringLiteral("Dialup"), QStringLiteral("Default")), QStringLiteral("Web"));
     EXPECT_TRUE(file(QStringLiteral("Web.chat")).contains(QStringLiteral("\"fast.net\"")));
     EXPECT_EQ(shownMessages(), QStringList({text("MSGBOX_Settings_Saved")}));
 
