@@ -46,11 +46,14 @@ QString shellQuoted(QString text) {
     return u'\'' + text.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
 }
 
+// The new text replaces the file whole, with the file's permissions: those are narrowed to the
+// owner first, so that no moment shows a login to others.
 bool writePrivate(const QString& path, const QString& text) {
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFile::exists(path) && !QFile::setPermissions(path, owner)) return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.write(text.toUtf8()) >= 0 && file.commit();
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(owner)) return false;
+    return file.write(text.toUtf8()) >= 0 && file.commit() && QFile::setPermissions(path, owner);
 }
 
 QString fileText(const QString& path) {

@@ -82,6 +82,10 @@ void frmWizard::cmdCreate_Click() {
     }
     DialupEntry entry;
     entry.name = cmbDialupList->currentText();
+    if (!isValidConnectionName(entry.name)) {
+        gFunct_DispMsg(m_ctx, text("FRMDIALUP_INVALID_NAME"), Prompter::Exclamation, 1);
+        return;
+    }
     // The provider's lines of a peer file; a file without Count gives none.
     const IniFile lines(QDir(m_ctx.programFolder).filePath(entry.name + QStringLiteral(".txt")));
     QString countText;
