@@ -113,6 +113,8 @@ void PagedWindow::tvwSetting_NodeClick(QTreeWidgetItem* node) {
 
 void PagedWindow::setTitle(const QString& text) {
     sspTitle->setText(text);
+    // Painted at once: "Loading..." comes before a modem wait that runs no event loop.
+    if (sspTitle->isVisible()) sspTitle->repaint();
 }
 
 QString PagedWindow::title() const {
