@@ -98,6 +98,11 @@ QString modemDevice(const Deskmate& ctx) {
     return {};
 }
 
+void makeProgramIniWritable(const Deskmate& ctx) {
+    const QString ini = programIniPath(ctx);
+    if (QFile::exists(ini)) QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::WriteOwner);
+}
+
 void recordConnectionType(const Deskmate& ctx, const DialupEntry& entry) {
     IniFile ini(programIniPath(ctx));
     if (entry.gprs) ini.write(QStringLiteral("PDP"), entry.name, entry.pdp);

@@ -41,6 +41,9 @@ QString peersFolder(const Deskmate& ctx);
 // The serial device of the modem's COM port when the ports are the system's, else empty.
 QString modemDevice(const Deskmate& ctx);
 
+// TM4470.ini holds the dial-up state: a copy left read-only is made writable for its owner.
+void makeProgramIniWritable(const Deskmate& ctx);
+
 // "PDP"/<name> and "APN"/<name> of TM4470.ini: the type of the connection, "GSM" as the APN of
 // a GSM one.
 void recordConnectionType(const Deskmate& ctx, const DialupEntry& entry);

@@ -1,5 +1,7 @@
 #include "frmSetting.h"
 
+#include "DialupEntries.h"
+
 #include "gsm/Calls.h"
 #include "gsm/Phonebook.h"
 #include "gsm/SimPin.h"
@@ -54,6 +56,7 @@ frmSetting::frmSetting(Deskmate& ctx, QWidget* parent) : PagedWindow(ctx, QStrin
 }
 
 void frmSetting::Form_Load(bool dialupFirst) {
+    makeProgramIniWritable(m_ctx);
     selectPage(dialupFirst ? QStringLiteral("9X") : QStringLiteral("1X"));
 }
 

@@ -57,9 +57,7 @@ QString frmWizard::wizardValue(const QString& section, const QString& key, const
 }
 
 void frmWizard::Form_Load() {
-    // The dial-up state is written into the program's ini file.
-    const QString ini = programIniPath(m_ctx);
-    if (QFile::exists(ini)) QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::WriteOwner);
+    makeProgramIniWritable(m_ctx);
     SetWindowCharSet(m_ctx, this);
     setWindowTitle(text("Network_Connection_Wizard"));
     labDialupList->setText(text("FRMWIZARD_labDialupList"));
