@@ -12,6 +12,7 @@
 #include "shell/QtPrompter.h"
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
+#include "windows/desktop/DesktopWindows.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/settings/SettingsWindows.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     frmPanel* panel = start.run();
     if (!panel || start.ended()) return 0;
     installPhonebookWindows(ctx, *panel);
+    installDesktopWindows(ctx, *panel);
     installSettingsWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
