@@ -25,6 +25,7 @@
 #include "store/ProgramIni.h"
 #include "store/clsWMContact.h"
 #include "store/clsWMDBConnect.h"
+#include "windows/desktop/frmBrowse.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/phonebook/frmContact.h"
 #include "windows/phonebook/frmContactSave.h"
@@ -43,6 +44,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -200,6 +202,21 @@ bool addressBook(const Args& args) {
     return save(window, args, QStringLiteral("frmPanel-addressbook"));
 }
 
+// The fax window with a program chosen, and the message the Internet launcher shows while no
+// dial-up connection is chosen, as the desktop shows it.
+bool desktop(const Args& args) {
+    Program program;
+    if (!program.run(args, QStringLiteral("0"))) return false;
+    Deskmate& ctx = program.ctx;
+    frmBrowse fax(ctx, program.window);
+    fax.txtPath->setText(QStringLiteral("/usr/bin/efax-gtk"));
+    bool ok = save(fax, args, QStringLiteral("frmBrowse"));
+    QMessageBox firstTime(QMessageBox::Information, Get_Text(ctx, QStringLiteral("FIRST_TIME_MODEM_SETUP_TITLE")),
+                          Get_Text(ctx, QStringLiteral("MODEM_SETUP_MSG")), QMessageBox::Ok);
+    ok &= save(firstTime, args, QStringLiteral("QMessageBox-first-time-setup"));
+    return ok;
+}
+
 void selectFirst(QTreeWidget* list) {
     if (QTreeWidgetItem* item = list->topLevelItem(0)) item->setSelected(true);
 }
@@ -353,6 +370,7 @@ int main(int argc, char** argv) {
     for (const auto& l : languages)
         ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
     ok &= addressBook(args);
+    ok &= desktop(args);
     ok &= phonebook(args, QStringLiteral("0"), QString());
     ok &= phonebook(args, QStringLiteral("1"), QStringLiteral("-CH"));
     ok &= phonebook(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
