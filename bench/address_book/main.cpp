@@ -9,12 +9,13 @@
 #include "store/ProgramIni.h"
 #include "store/clsWMDBConnect.h"
 
+#include "support/TimedRun.h"
+
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 
 using namespace dm;
@@ -73,21 +74,13 @@ void directInserts(Deskmate& ctx) {
 double g_peerSecs = 0;
 double g_importSecs = 0;
 
-template <typename Import>
-void run(benchmark::State& state, Import import, double& seconds) {
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        import(f.ctx);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-}
-
 void BM_DirectInserts(benchmark::State& state) {
-    run(state, directInserts, g_peerSecs);
+    dm::bench::timedRun(
+        state, [] { directInserts(fixture().ctx); }, g_peerSecs);
 }
 void BM_LoadOutlook(benchmark::State& state) {
-    run(state, LoadOutlook, g_importSecs);
+    dm::bench::timedRun(
+        state, [] { LoadOutlook(fixture().ctx); }, g_importSecs);
 }
 
 BENCHMARK(BM_DirectInserts)->Iterations(1)->Unit(benchmark::kMillisecond);

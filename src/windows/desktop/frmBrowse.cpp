@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "shell/SetWindowCharSet.h"
 #include "store/clsWMSetting.h"
+#include "windows/DialogRows.h"
 #include "windows/phonebook/Direction.h"
 
 #include <QFileInfo>
@@ -23,32 +24,16 @@ frmBrowse::frmBrowse(Deskmate& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     setWindowTitle(Get_Text(ctx, QStringLiteral("FRMBROWSE_frmBrowse")));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* fileRow = new QHBoxLayout;
-    lblfile = new QLabel(Get_Text(ctx, QStringLiteral("FRMBROWSE_lblfile")), this);
-    lblfile->setObjectName(QStringLiteral("lblfile"));
-    txtPath = new QLineEdit(this);
-    txtPath->setObjectName(QStringLiteral("txtPath"));
-    txtPath->setAccessibleName(lblfile->text());
-    lblfile->setBuddy(txtPath);
+    const FileRow file = addFileRow(ctx, this, layout, QStringLiteral("lblfile"));
+    lblfile = file.label;
+    txtPath = file.path;
+    cmdBrowse = file.browse;
     if (ctx.gclsSetting) txtPath->setText(ctx.gclsSetting->FaxApp());
-    cmdBrowse = new QPushButton(Get_Text(ctx, QStringLiteral("FRMBROWSE_cmdBrowse")), this);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    fileRow->addWidget(lblfile);
-    fileRow->addWidget(txtPath, 1);
-    fileRow->addWidget(cmdBrowse);
-    layout->addLayout(fileRow);
     layout->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(Get_Text(ctx, QStringLiteral("FRMOK_cmdOk")), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(Get_Text(ctx, QStringLiteral("FRMCANCEL_cmdcancel")), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    const OkCancelRow buttons = addOkCancelRow(ctx, this, layout);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
