@@ -12,6 +12,7 @@
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
 #include "windows/phonebook/PhonebookWindows.h"
+#include "windows/settings/SettingsWindows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     frmPanel* panel = start.run();
     if (!panel || start.ended()) return 0;
     installPhonebookWindows(ctx, *panel);
+    installSettingsWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();

@@ -12,6 +12,7 @@
 #include "platform/FakePrinter.h"
 #include "platform/FakePrompter.h"
 #include "platform/FakeSound.h"
+#include "platform/IniFile.h"
 #include "platform/LibFunction.h"
 #include "shell/Main.h"
 #include "shell/PanelListModel.h"
@@ -21,6 +22,7 @@
 #include "shell/frmPanel.h"
 #include "shell/frmSplash.h"
 #include "store/DbSchema.h"
+#include "store/ProgramIni.h"
 #include "store/clsWMContact.h"
 #include "store/clsWMDBConnect.h"
 #include "windows/phonebook/PhonebookWindows.h"
@@ -28,8 +30,16 @@
 #include "windows/phonebook/frmContactSave.h"
 #include "windows/phonebook/frmEditContact.h"
 #include "windows/phonebook/frmEditGroup.h"
+#include "windows/settings/DialupEntries.h"
+#include "windows/settings/SettingsWindows.h"
+#include "windows/settings/frmDialupEntry.h"
+#include "windows/settings/frmSetting.h"
+#include "windows/settings/frmWizard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -210,6 +220,53 @@ bool phonebook(const Args& args, const QString& setting, const QString& variant)
     return ok;
 }
 
+// Every page of the settings window, with a dial-up connection made by the wizard and the
+// operators of a scan; then the wizard and the connection dialog.
+bool settings(const Args& args, const QString& setting, const QString& suffix) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    Deskmate& ctx = program.ctx;
+    frmPanel* panel = program.window;
+    const ProgramTree& tree = program.tree;
+    // The window writes the ini file: a copy of its own, not the staged one behind the link.
+    const QString ini = programIniPath(ctx);
+    QFile::remove(ini);
+    QFile::copy(QDir(args.stageBin).filePath(QStringLiteral("TM4470.ini")), ini);
+    const QString peers = tree.root.filePath(QStringLiteral("peers"));
+    IniFile(programIniPath(ctx)).write(QStringLiteral("Dialup"), QStringLiteral("PeersFolder"), peers);
+    bool ok = true;
+    {
+        frmWizard wizard(ctx);
+        wizard.cmbDialupList->setCurrentIndex(0);
+        wizard.cmdCreate_Click();
+        ok &= suffix.isEmpty() ? save(wizard, args, QStringLiteral("frmWizard")) : true;
+    }
+    frmSetting* window = openSettingsWindow(ctx, *panel);
+    const struct {
+        const char* key;
+        const char* variant;
+    } pages[] = {{"1X", "volume"},   {"2X", "speed"},  {"3X", "network"},  {"4X", "melody"},
+                 {"5X", "language"}, {"9X", "dialup"}, {"13X", "security"}};
+    for (const auto& p : pages) {
+        window->selectPage(QLatin1String(p.key));
+        if (window->currentKey() == QLatin1String("3X")) {
+            window->OptNetwork->button(1)->click();
+            window->cboNetwork->setCurrentIndex(1);
+        }
+        if (window->currentKey() == QLatin1String("9X")) {
+            window->cmbDialupList->setCurrentIndex(0);
+            window->cmbDialupList_Click();
+        }
+        ok &= save(*window, args, QStringLiteral("frmSetting-") + QLatin1String(p.variant) + suffix);
+    }
+    if (suffix.isEmpty()) {
+        frmDialupEntry entry(ctx, DialupEntries(peers).read(window->cmbDialupList->currentText()));
+        ok &= save(entry, args, QStringLiteral("frmDialupEntry"));
+    }
+    window->close();
+    return ok;
+}
+
 bool dialogs(const Args& args) {
     ProgramTree tree;
     if (!tree.make(args, QStringLiteral("0"))) return false;
@@ -250,6 +307,9 @@ int main(int argc, char** argv) {
     Args args{QDir(path(1)), path(2), readFile(path(3)), QString::fromUtf8(readFile(path(4)))};
     if (!QDir().mkpath(args.out.path())) return 1;
     bool ok = dialogs(args);
+    ok &= settings(args, QStringLiteral("0"), QString());
+    ok &= settings(args, QStringLiteral("2"), QStringLiteral("-CHT"));
+    ok &= settings(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
     // Each panel shows a message in its language's script: Latin, simplified and traditional
     // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
     const struct {
