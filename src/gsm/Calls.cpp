@@ -329,7 +329,11 @@ void Calls::Global_ShowCallStatus() {
         m_ctx.gblnDialling = false;
         return;
     }
-    modemUi(m_ctx).setStatus(callStatusText(calls));
+    // A call that is still ringing in or being dialled has no status text yet: the caller's
+    // name and the number being dialled stay where they are until it connects.
+    const QString text = callStatusText(calls);
+    if (text.isEmpty()) return;
+    modemUi(m_ctx).setStatus(text);
     panel.setNumberBox(callNames(calls, 0));
 }
 

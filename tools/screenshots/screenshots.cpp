@@ -1,7 +1,8 @@
 // Writes a PNG of each window, with data in it, to the folder given: the panel in every
-// language against the simulated modem's demo, the splash windows and the PIN windows. The
+// language against the simulated modem's demo, the call windows, the splash windows and the PIN windows. The
 // windows are the program's own, started by Main in a program tree of its own.
 //   deskmate_screenshots OUTDIR STAGE_BIN SCENARIO_JSON PC_CONTACTS_SQL
+#include "link/frmComms.h"
 #include "modemsim/ModemLine.h"
 #include "modemsim/Scenario.h"
 #include "platform/Clock.h"
@@ -22,6 +23,9 @@
 #include "shell/frmSplash.h"
 #include "store/DbSchema.h"
 #include "store/clsWMDBConnect.h"
+#include "windows/calls/CallWindows.h"
+#include "windows/calls/frmCallOptions.h"
+#include "windows/calls/frmCalls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +33,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 
@@ -105,32 +110,96 @@ void showMessageIn(frmPanel& window, char16_t first, char16_t last) {
     }
 }
 
-bool panel(const Args& args, const QString& setting, const QString& variant, char16_t first, char16_t last) {
+// A panel started by Main on the demo modem in a program tree of its own, loaded to ready.
+struct Session {
     ProgramTree tree;
-    if (!tree.make(args, setting)) return false;
-    QString error;
-    const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
-    if (!setup) {
-        std::fprintf(stderr, "screenshots: scenario: %s\n", qPrintable(error));
-        return false;
-    }
-    auto clock = std::make_shared<VirtualClock>();
-    auto ports = std::make_shared<FakeComPortFactory>(*clock);
-    ports->attach(1, std::make_shared<sim::ModemLine>(*clock, *setup));
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    std::shared_ptr<sim::ModemLine> line;
     Deskmate ctx;
-    prepare(ctx, tree.bin, clock);
-    ctx.ports = ports;
-    Main start(ctx);
-    start.endProgram = [] {};
-    frmPanel* window = start.run();
-    if (!window) return false;
-    for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
-        clock->advance(500);
-        window->Timer1_Timer();
+    std::unique_ptr<Main> start;
+    frmPanel* window = nullptr;
+
+    bool open(const Args& args, const QString& setting) {
+        if (!tree.make(args, setting)) return false;
+        QString error;
+        const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
+        if (!setup) {
+            std::fprintf(stderr, "screenshots: scenario: %s\n", qPrintable(error));
+            return false;
+        }
+        auto ports = std::make_shared<FakeComPortFactory>(*clock);
+        line = std::make_shared<sim::ModemLine>(*clock, *setup);
+        ports->attach(1, line);
+        prepare(ctx, tree.bin, clock);
+        ctx.ports = ports;
+        start = std::make_unique<Main>(ctx);
+        start->endProgram = [] {};
+        window = start->run();
+        if (!window) return false;
+        installCallWindows(ctx, *window);
+        for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
+            clock->advance(500);
+            window->Timer1_Timer();
+        }
+        window->tmr_SMS_Timer();
+        return true;
     }
-    window->tmr_SMS_Timer();
-    showMessageIn(*window, first, last);
-    return save(*window, args, QStringLiteral("frmPanel-") + variant);
+    // What the event loop does while the modem speaks unasked: time runs, receive events come.
+    void pump(int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            clock->advance(100);
+            static_cast<FakeComPort*>(ctx.comms->MSComm1(1))->pumpReceiveEvent();
+        }
+    }
+    sim::Modem& modem() { return line->modem(); }
+};
+
+bool panel(const Args& args, const QString& setting, const QString& variant, char16_t first, char16_t last) {
+    Session s;
+    if (!s.open(args, setting)) return false;
+    showMessageIn(*s.window, first, last);
+    return save(*s.window, args, QStringLiteral("frmPanel-") + variant);
+}
+
+// The panel while a contact rings and during two calls, the call options window on them, and
+// the missed-call register.
+bool calls(const Args& args) {
+    Session s;
+    if (!s.open(args, QStringLiteral("0"))) return false;
+    frmPanel& window = *s.window;
+    window.ssrPhone_Click();
+    s.modem().ring(QStringLiteral("+447700900123"));
+    s.pump(5);
+    bool ok = save(window, args, QStringLiteral("frmPanel-ringing"));
+    window.lblMakeCall_Click();
+    window.txtPhoneNo->setText(QStringLiteral("+447700900789"));
+    window.lblMakeCall_Click();
+    s.pump(20);
+    s.modem().farEndAnswers();
+    s.pump(5);
+    s.clock->advance(83000);
+    window.tmrDuration_Timer();
+    window.tmr_CallStatus_Timer();
+    ok &= save(window, args, QStringLiteral("frmPanel-twocalls"));
+    window.lblModemPhone_Click();
+    auto* options = static_cast<frmCallOptions*>(window.findChild<QWidget*>(QStringLiteral("frmCallOptions")));
+    options->Timer1_Timer();
+    ok &= save(*options, args, QStringLiteral("frmCallOptions"));
+    options->close();
+    window.lblRejectCall_Click();
+    window.lblRejectCall_Click();
+    window.tmr_CallStatus_Timer();
+    window.ssrCallData_Click();
+    auto* registers = static_cast<frmCalls*>(window.findChild<QWidget*>(QStringLiteral("frmCalls")));
+    const QList<QTreeWidgetItem*> missed = registers->tvwSetting->findItems(
+        Get_Text(s.ctx, QStringLiteral("SETTINGS_missed_call")), Qt::MatchExactly | Qt::MatchRecursive);
+    if (missed.isEmpty()) return false;
+    registers->tvwSetting->setCurrentItem(missed.first());
+    registers->tvwSetting_NodeClick(missed.first());
+    registers->tmrLoad_Timer();
+    ok &= save(*registers, args, QStringLiteral("frmCalls-MC"));
+    registers->close();
+    return ok;
 }
 
 bool dialogs(const Args& args) {
@@ -173,6 +242,7 @@ int main(int argc, char** argv) {
     Args args{QDir(path(1)), path(2), readFile(path(3)), QString::fromUtf8(readFile(path(4)))};
     if (!QDir().mkpath(args.out.path())) return 1;
     bool ok = dialogs(args);
+    ok &= calls(args);
     // Each panel shows a message in its language's script: Latin, simplified and traditional
     // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
     const struct {

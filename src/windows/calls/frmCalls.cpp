@@ -1,0 +1,266 @@
+#include "frmCalls.h"
+
+#include "gsm/Phonebook.h"
+#include "link/ModemUi.h"
+#include "link/clsWMModem.h"
+#include "link/tz_sdk.h"
+#include "platform/Deskmate.h"
+#include "platform/LibFunction.h"
+#include "platform/Prompter.h"
+#include "shell/SetWindowCharSet.h"
+#include "store/clsWMContact.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace dm {
+
+namespace {
+
+constexpr int kLoadMs = 2000;
+constexpr int kLoadTicks = 21;
+constexpr int kDeleteKey = 46;
+constexpr int kSerialIdleSecs = 3;
+const QString kSim = QStringLiteral("\"SM\"");
+
+enum Column { kName, kPhoneNo, kPhoneLoc, kPhoneIndex };
+
+QString text(const Deskmate& ctx, const char* key) {
+    return Get_Text(ctx, QLatin1String(key));
+}
+
+}  // namespace
+
+frmCalls::frmCalls(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("frmCalls"));
+    setWindowFlag(Qt::Window);
+    tmrLoad.setObjectName(QStringLiteral("tmrLoad"));
+    tmrLoad.setSingleShot(true);
+    connect(&tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
+
+    tvwSetting = new QTreeWidget(this);
+    tvwSetting->setObjectName(QStringLiteral("tvwSetting"));
+    tvwSetting->setHeaderHidden(true);
+    tvwSetting->setMinimumWidth(180);
+    sspTitle = new QLabel(this);
+    sspTitle->setObjectName(QStringLiteral("sspTitle"));
+    QFont bold = sspTitle->font();
+    bold.setBold(true);
+    sspTitle->setFont(bold);
+    sspTitle->setFrameShape(QFrame::StyledPanel);
+    lvwDetail = new QTreeWidget(this);
+    lvwDetail->setObjectName(QStringLiteral("lvwDetail"));
+    lvwDetail->setRootIsDecorated(false);
+    lvwDetail->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwDetail->installEventFilter(this);
+    lblHint = new QLabel(this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    cmdDeleteAll = new QPushButton(this);
+    cmdDeleteAll->setObjectName(QStringLiteral("cmdDeleteAll"));
+    cmdDeleteAll->setEnabled(false);
+    cmdClose = new QPushButton(this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    auto* page = new QVBoxLayout;
+    page->addWidget(sspTitle);
+    page->addWidget(lvwDetail, 1);
+    page->addWidget(lblHint);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdDeleteAll);
+    buttons->addWidget(cmdClose);
+    page->addLayout(buttons);
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(tvwSetting);
+    top->addLayout(page, 1);
+    resize(640, 380);
+
+    connect(tvwSetting, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { tvwSetting_NodeClick(node); });
+    connect(tvwSetting, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* node) { tvwSetting_NodeClick(node); });
+    connect(lvwDetail, &QTreeWidget::itemDoubleClicked, this, [this] { lvwDetail_DblClick(); });
+    connect(lvwDetail, &QTreeWidget::itemActivated, this, [this] { lvwDetail_DblClick(); });
+    connect(cmdDeleteAll, &QPushButton::clicked, this, [this] { Calls_DeletePhoneRec(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmCalls::applyTexts() {
+    setWindowTitle(text(m_ctx, "CALLDATAREGISTER"));
+    sspTitle->setText(text(m_ctx, "CALLS_select_a_register"));
+    lblHint->setText(text(m_ctx, "DBL_CLICK_TO_MAKE_CALL"));
+    lvwDetail->setToolTip(lblHint->text());
+    cmdDeleteAll->setText(text(m_ctx, "FRMCALLS_cmdDeleteAll"));
+    cmdClose->setText(text(m_ctx, "FRMCALLS_cmdClose"));
+    tvwSetting->setAccessibleName(text(m_ctx, "CALLS_select_a_register"));
+    lvwDetail->setAccessibleName(text(m_ctx, "CALLDATAREGISTER"));
+    for (QPushButton* b : {cmdDeleteAll, cmdClose}) b->setAccessibleName(b->text());
+}
+
+void frmCalls::Form_Load() {
+    applyTexts();
+    Calls_PrepareTreeView();
+    Calls_PrepareListView();
+    m_register.clear();
+    m_storage.clear();
+    cmdDeleteAll->setEnabled(false);
+    SetWindowCharSet(m_ctx, this);
+    if (m_ctx.gstrLanguageCode == QLatin1String("HEBREW")) setLayoutDirection(Qt::RightToLeft);
+}
+
+bool frmCalls::registerFor(const QString& title, Register& out) const {
+    const clsWMModem* modem = m_ctx.gclsModem.get();
+    const Register registers[] = {
+        {"SETTINGS_missed_call", QStringLiteral("\"MC\""), modem ? modem->intMissCallPhoneLocCnt : 0},
+        {"SETTINGS_received_call", QStringLiteral("\"RC\""), modem ? modem->intRecvCallPhoneLocCnt : 0},
+        {"SETTINGS_call_list", QStringLiteral("\"LD\""), modem ? modem->intLastDialPhoneLocCnt : 0}};
+    for (const Register& r : registers) {
+        if (title == Get_Text(m_ctx, QLatin1String(r.textKey))) {
+            out = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmCalls::Calls_PrepareTreeView() {
+    tvwSetting->clear();
+    auto* root = new QTreeWidgetItem(tvwSetting, {text(m_ctx, "CALLDATAREGISTER")});
+    root->setFlags(Qt::ItemIsEnabled);
+    for (const auto& [key, textKey] :
+         {std::pair{"6X", "SETTINGS_missed_call"}, {"7X", "SETTINGS_received_call"}, {"8X", "SETTINGS_call_list"}}) {
+        auto* node = new QTreeWidgetItem(root, {text(m_ctx, textKey)});
+        node->setData(0, Qt::UserRole, QLatin1String(key));
+    }
+    tvwSetting->expandAll();
+}
+
+void frmCalls::Calls_PrepareListView() {
+    lvwDetail->clear();
+    lvwDetail->setHeaderLabels({text(m_ctx, "FRMPANEL_lvwDetail_name"), text(m_ctx, "FRMPANEL_lvwDetail_phoneno"),
+                                text(m_ctx, "FRMPANEL_lvwDetail_loc"), text(m_ctx, "FRMPANEL_lvwDetail_index")});
+    lvwDetail->setColumnWidth(kName, 200);
+    lvwDetail->setColumnWidth(kPhoneNo, 150);
+    // The index on the modem is what a deletion names; the user does not need to see it.
+    lvwDetail->setColumnHidden(kPhoneIndex, true);
+}
+
+void frmCalls::clearItems() {
+    lvwDetail->clear();
+}
+
+void frmCalls::addItem(const QString& name, const QStringList& subItems) {
+    auto* item = new QTreeWidgetItem(lvwDetail, QStringList{name} + subItems);
+    // Numbers read left to right in every language.
+    item->setTextAlignment(kPhoneNo, Qt::AlignLeft | Qt::AlignAbsolute);
+}
+
+void frmCalls::tvwSetting_NodeClick(QTreeWidgetItem* node) {
+    if (!node || node->data(0, Qt::UserRole).toString().isEmpty()) return;
+    Calls_ShowPhoneList(node->text(0));
+}
+
+void frmCalls::Calls_ShowPhoneList(const QString& title) {
+    tmrLoad.stop();
+    lvwDetail->clear();
+    sspTitle->setText(text(m_ctx, "MSG_LOADING"));
+    Register reg;
+    if (!registerFor(title, reg)) {
+        gFunct_DispMsg(m_ctx, text(m_ctx, "MBOX_INVALID_PHONE_STORAGE") + QStringLiteral(" (") + title + u')',
+                       Prompter::Exclamation, 1);
+        return;
+    }
+    m_register = title;
+    m_storage = reg.storage;
+    cmdDeleteAll->setEnabled(true);
+    // The call-status timer keeps off the line while the register comes in.
+    m_ctx.gblnPhoneBookBusy = true;
+    if (!Phonebook(m_ctx).Global_InitPhoneList(reg.storage, reg.count)) {
+        m_ctx.gblnPhoneBookBusy = false;
+        sspTitle->setText(text(m_ctx, "MSG_LOAD_PHONE_BOOK_ERROR"));
+        return;
+    }
+    m_loadTicks = 0;
+    tmrLoad.start(kLoadMs);
+}
+
+void frmCalls::tmrLoad_Timer() {
+    tmrLoad.stop();
+    if (Phonebook(m_ctx).Global_EndOfPhoneList()) {
+        m_ctx.gblnPhoneBookBusy = false;
+        if (!m_ctx.gclsCallContact) m_ctx.gclsCallContact = std::make_shared<clsWMContact>(m_ctx);
+        m_ctx.gclsCallContact->LoadToPhoneList(*this, true);
+        sspTitle->setText(m_register);
+        modemUi(m_ctx).setStatus(text(m_ctx, "STA_READY"));
+        return;
+    }
+    if (++m_loadTicks < kLoadTicks) {
+        tmrLoad.start(kLoadMs);
+        return;
+    }
+    m_ctx.gblnPhoneBookBusy = false;
+    sspTitle->setText(text(m_ctx, "MSG_LOAD_PHONE_BOOK_ERROR"));
+}
+
+bool frmCalls::confirmDelete() {
+    return m_ctx.prompter->messageBox(text(m_ctx, "MBOX_CONFIRM_DELETE_PHONEREC"), Prompter::Question | Prompter::YesNo,
+                                      text(m_ctx, "VANTOR_DESKMATE")) == Prompter::Yes;
+}
+
+void frmCalls::lvwDetail_KeyDown(int keyCode) {
+    if (keyCode != kDeleteKey || m_storage.isEmpty()) return;
+    QTreeWidgetItem* item = lvwDetail->currentItem();
+    if (!item || !confirmDelete()) return;
+    // The index is the modem's own, read back from its listing; only its number goes out.
+    const int index = item->text(kPhoneIndex).trimmed().toInt();
+    if (index < 1) return;
+    TZ__send_wait_reply(m_ctx, QStringLiteral("AT+CPBS=") + m_storage + u'\r', kSerialIdleSecs);
+    TZ__send_wait_reply(m_ctx, QStringLiteral("AT+CPBW=") + QString::number(index) + u'\r', kSerialIdleSecs);
+    Calls_ShowPhoneList(m_register);
+}
+
+void frmCalls::Calls_DeletePhoneRec() {
+    if (m_storage.isEmpty() || !confirmDelete()) return;
+    Phonebook(m_ctx).Modem_DelCalls(m_storage);
+    lvwDetail->clear();
+    gFunct_DispMsg(m_ctx, text(m_ctx, "MBOX_DEL_PHONE_REC_OK"), Prompter::Information, 1);
+}
+
+void frmCalls::lvwDetail_DblClick() {
+    const QTreeWidgetItem* item = lvwDetail->currentItem();
+    if (item && dialNumber) dialNumber(item->text(kPhoneNo));
+}
+
+void frmCalls::Form_Unload() {
+    tmrLoad.stop();
+    m_ctx.gblnPhoneBookBusy = false;
+    clsWMModem* modem = m_ctx.gclsModem.get();
+    if (modem && modem->strCurrPhoneBook != kSim) {
+        if (Phonebook(m_ctx).Modem_SetPhoneStorage(kSim))
+            modem->strCurrPhoneBook = kSim;
+        else
+            gFunct_DispMsg(m_ctx, text(m_ctx, "MBOX_SET_PHONE_STORAGE_ERR"), Prompter::Exclamation, 1);
+    }
+    if (showPanel) showPanel();
+}
+
+void frmCalls::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+bool frmCalls::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvwDetail && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        lvwDetail_KeyDown(kDeleteKey);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace dm
