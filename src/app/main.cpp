@@ -12,6 +12,7 @@
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
 #include "windows/calls/CallWindows.h"
+#include "windows/settings/SettingsWindows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     Main start(ctx);
     frmPanel* panel = start.run();
     if (!panel || start.ended()) return 0;
+    installSettingsWindows(ctx, *panel);
     installCallWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();

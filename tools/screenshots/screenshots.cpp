@@ -13,6 +13,7 @@
 #include "platform/FakePrinter.h"
 #include "platform/FakePrompter.h"
 #include "platform/FakeSound.h"
+#include "platform/IniFile.h"
 #include "platform/LibFunction.h"
 #include "shell/Main.h"
 #include "shell/PanelListModel.h"
@@ -22,12 +23,21 @@
 #include "shell/frmPanel.h"
 #include "shell/frmSplash.h"
 #include "store/DbSchema.h"
+#include "store/ProgramIni.h"
 #include "store/clsWMDBConnect.h"
 #include "windows/calls/CallWindows.h"
 #include "windows/calls/frmCallOptions.h"
 #include "windows/calls/frmCalls.h"
+#include "windows/settings/DialupEntries.h"
+#include "windows/settings/SettingsWindows.h"
+#include "windows/settings/frmDialupEntry.h"
+#include "windows/settings/frmSetting.h"
+#include "windows/settings/frmWizard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -110,74 +120,77 @@ void showMessageIn(frmPanel& window, char16_t first, char16_t last) {
     }
 }
 
-// A panel started by Main on the demo modem in a program tree of its own, loaded to ready.
-struct Session {
-    ProgramTree tree;
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
-    std::shared_ptr<sim::ModemLine> line;
-    Deskmate ctx;
-    std::unique_ptr<Main> start;
-    frmPanel* window = nullptr;
-
-    bool open(const Args& args, const QString& setting) {
-        if (!tree.make(args, setting)) return false;
-        QString error;
-        const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
-        if (!setup) {
-            std::fprintf(stderr, "screenshots: scenario: %s\n", qPrintable(error));
-            return false;
-        }
-        auto ports = std::make_shared<FakeComPortFactory>(*clock);
-        line = std::make_shared<sim::ModemLine>(*clock, *setup);
-        ports->attach(1, line);
-        prepare(ctx, tree.bin, clock);
-        ctx.ports = ports;
-        start = std::make_unique<Main>(ctx);
-        start->endProgram = [] {};
-        window = start->run();
-        if (!window) return false;
-        installCallWindows(ctx, *window);
-        for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
-            clock->advance(500);
-            window->Timer1_Timer();
-        }
-        window->tmr_SMS_Timer();
-        return true;
+// The panel of the demo, loaded, with the call windows; null when start-up failed. The modem's
+// line is handed out for tests of events when asked for.
+frmPanel* startPanel(const Args& args, Deskmate& ctx, const ProgramTree& tree, std::unique_ptr<Main>& start,
+                     std::shared_ptr<sim::ModemLine>* modem = nullptr) {
+    QString error;
+    const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
+    if (!setup) {
+        std::fprintf(stderr, "screenshots: scenario: %s\n", qPrintable(error));
+        return nullptr;
     }
-    // What the event loop does while the modem speaks unasked: time runs, receive events come.
-    void pump(int rounds) {
-        for (int i = 0; i < rounds; ++i) {
-            clock->advance(100);
-            static_cast<FakeComPort*>(ctx.comms->MSComm1(1))->pumpReceiveEvent();
-        }
+    auto clock = std::make_shared<VirtualClock>();
+    auto ports = std::make_shared<FakeComPortFactory>(*clock);
+    auto line = std::make_shared<sim::ModemLine>(*clock, *setup);
+    ports->attach(1, line);
+    if (modem) *modem = line;
+    prepare(ctx, tree.bin, clock);
+    ctx.ports = ports;
+    start = std::make_unique<Main>(ctx);
+    start->endProgram = [] {};
+    frmPanel* window = start->run();
+    if (!window) return nullptr;
+    installCallWindows(ctx, *window);
+    for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
+        clock->advance(500);
+        window->Timer1_Timer();
     }
-    sim::Modem& modem() { return line->modem(); }
-};
+    window->tmr_SMS_Timer();
+    return window;
+}
 
 bool panel(const Args& args, const QString& setting, const QString& variant, char16_t first, char16_t last) {
-    Session s;
-    if (!s.open(args, setting)) return false;
-    showMessageIn(*s.window, first, last);
-    return save(*s.window, args, QStringLiteral("frmPanel-") + variant);
+    ProgramTree tree;
+    if (!tree.make(args, setting)) return false;
+    Deskmate ctx;
+    std::unique_ptr<Main> start;
+    frmPanel* window = startPanel(args, ctx, tree, start);
+    if (!window) return false;
+    showMessageIn(*window, first, last);
+    return save(*window, args, QStringLiteral("frmPanel-") + variant);
+}
+
+// What the event loop does while the modem speaks unasked: time runs, receive events come.
+void pump(Deskmate& ctx, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        static_cast<VirtualClock&>(*ctx.clock).advance(100);
+        static_cast<FakeComPort*>(ctx.comms->MSComm1(1))->pumpReceiveEvent();
+    }
 }
 
 // The panel while a contact rings and during two calls, the call options window on them, and
 // the missed-call register.
 bool calls(const Args& args) {
-    Session s;
-    if (!s.open(args, QStringLiteral("0"))) return false;
-    frmPanel& window = *s.window;
+    ProgramTree tree;
+    if (!tree.make(args, QStringLiteral("0"))) return false;
+    Deskmate ctx;
+    std::unique_ptr<Main> start;
+    std::shared_ptr<sim::ModemLine> line;
+    frmPanel* panel = startPanel(args, ctx, tree, start, &line);
+    if (!panel) return false;
+    frmPanel& window = *panel;
     window.ssrPhone_Click();
-    s.modem().ring(QStringLiteral("+447700900123"));
-    s.pump(5);
+    line->modem().ring(QStringLiteral("+447700900123"));
+    pump(ctx, 5);
     bool ok = save(window, args, QStringLiteral("frmPanel-ringing"));
     window.lblMakeCall_Click();
     window.txtPhoneNo->setText(QStringLiteral("+447700900789"));
     window.lblMakeCall_Click();
-    s.pump(20);
-    s.modem().farEndAnswers();
-    s.pump(5);
-    s.clock->advance(83000);
+    pump(ctx, 20);
+    line->modem().farEndAnswers();
+    pump(ctx, 5);
+    static_cast<VirtualClock&>(*ctx.clock).advance(83000);
     window.tmrDuration_Timer();
     window.tmr_CallStatus_Timer();
     ok &= save(window, args, QStringLiteral("frmPanel-twocalls"));
@@ -192,13 +205,61 @@ bool calls(const Args& args) {
     window.ssrCallData_Click();
     auto* registers = static_cast<frmCalls*>(window.findChild<QWidget*>(QStringLiteral("frmCalls")));
     const QList<QTreeWidgetItem*> missed = registers->tvwSetting->findItems(
-        Get_Text(s.ctx, QStringLiteral("SETTINGS_missed_call")), Qt::MatchExactly | Qt::MatchRecursive);
+        Get_Text(ctx, QStringLiteral("SETTINGS_missed_call")), Qt::MatchExactly | Qt::MatchRecursive);
     if (missed.isEmpty()) return false;
     registers->tvwSetting->setCurrentItem(missed.first());
     registers->tvwSetting_NodeClick(missed.first());
     registers->tmrLoad_Timer();
     ok &= save(*registers, args, QStringLiteral("frmCalls-MC"));
     registers->close();
+    return ok;
+}
+
+// Every page of the settings window, with a dial-up connection made by the wizard and the
+// operators of a scan; then the wizard and the connection dialog.
+bool settings(const Args& args, const QString& setting, const QString& suffix) {
+    ProgramTree tree;
+    if (!tree.make(args, setting)) return false;
+    Deskmate ctx;
+    std::unique_ptr<Main> start;
+    frmPanel* panel = startPanel(args, ctx, tree, start);
+    if (!panel) return false;
+    // The window writes the ini file: a copy of its own, not the staged one behind the link.
+    const QString ini = programIniPath(ctx);
+    QFile::remove(ini);
+    QFile::copy(QDir(args.stageBin).filePath(QStringLiteral("TM4470.ini")), ini);
+    const QString peers = tree.root.filePath(QStringLiteral("peers"));
+    IniFile(programIniPath(ctx)).write(QStringLiteral("Dialup"), QStringLiteral("PeersFolder"), peers);
+    bool ok = true;
+    {
+        frmWizard wizard(ctx);
+        wizard.cmbDialupList->setCurrentIndex(0);
+        wizard.cmdCreate_Click();
+        ok &= suffix.isEmpty() ? save(wizard, args, QStringLiteral("frmWizard")) : true;
+    }
+    frmSetting* window = openSettingsWindow(ctx, *panel);
+    const struct {
+        const char* key;
+        const char* variant;
+    } pages[] = {{"1X", "volume"},   {"2X", "speed"},  {"3X", "network"},  {"4X", "melody"},
+                 {"5X", "language"}, {"9X", "dialup"}, {"13X", "security"}};
+    for (const auto& p : pages) {
+        window->selectPage(QLatin1String(p.key));
+        if (window->currentKey() == QLatin1String("3X")) {
+            window->OptNetwork->button(1)->click();
+            window->cboNetwork->setCurrentIndex(1);
+        }
+        if (window->currentKey() == QLatin1String("9X")) {
+            window->cmbDialupList->setCurrentIndex(0);
+            window->cmbDialupList_Click();
+        }
+        ok &= save(*window, args, QStringLiteral("frmSetting-") + QLatin1String(p.variant) + suffix);
+    }
+    if (suffix.isEmpty()) {
+        frmDialupEntry entry(ctx, DialupEntries(peers).read(window->cmbDialupList->currentText()));
+        ok &= save(entry, args, QStringLiteral("frmDialupEntry"));
+    }
+    window->close();
     return ok;
 }
 
@@ -242,6 +303,8 @@ int main(int argc, char** argv) {
     Args args{QDir(path(1)), path(2), readFile(path(3)), QString::fromUtf8(readFile(path(4)))};
     if (!QDir().mkpath(args.out.path())) return 1;
     bool ok = dialogs(args);
+    ok &= settings(args, QStringLiteral("0"), QString());
+    ok &= settings(args, QStringLiteral("2"), QStringLiteral("-CHT"));
     ok &= calls(args);
     // Each panel shows a message in its language's script: Latin, simplified and traditional
     // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
