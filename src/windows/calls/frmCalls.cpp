@@ -31,86 +31,63 @@ const QString kSim = QStringLiteral("\"SM\"");
 
 enum Column { kName, kPhoneNo, kPhoneLoc, kPhoneIndex };
 
-QString text(const Deskmate& ctx, const char* key) {
-    return Get_Text(ctx, QLatin1String(key));
-}
-
 }  // namespace
 
-frmCalls::frmCalls(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("frmCalls"));
-    setWindowFlag(Qt::Window);
+frmCalls::frmCalls(Deskmate& ctx, QWidget* parent) : PagedWindow(ctx, QStringLiteral("frmCalls"), parent) {
     tmrLoad.setObjectName(QStringLiteral("tmrLoad"));
     tmrLoad.setSingleShot(true);
     connect(&tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
+    m_frame = buildRegisterFrame();
+    Calls_PrepareTreeView();
+}
 
-    tvwSetting = new QTreeWidget(this);
-    tvwSetting->setObjectName(QStringLiteral("tvwSetting"));
-    tvwSetting->setHeaderHidden(true);
-    tvwSetting->setMinimumWidth(180);
-    sspTitle = new QLabel(this);
-    sspTitle->setObjectName(QStringLiteral("sspTitle"));
-    QFont bold = sspTitle->font();
-    bold.setBold(true);
-    sspTitle->setFont(bold);
-    sspTitle->setFrameShape(QFrame::StyledPanel);
-    lvwDetail = new QTreeWidget(this);
+QWidget* frmCalls::buildRegisterFrame() {
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("fraRegister"));
+    lvwDetail = new QTreeWidget(frame);
     lvwDetail->setObjectName(QStringLiteral("lvwDetail"));
     lvwDetail->setRootIsDecorated(false);
     lvwDetail->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwDetail->installEventFilter(this);
-    lblHint = new QLabel(this);
+    lblHint = new QLabel(frame);
     lblHint->setObjectName(QStringLiteral("lblHint"));
-    cmdDeleteAll = new QPushButton(this);
+    cmdDeleteAll = new QPushButton(frame);
     cmdDeleteAll->setObjectName(QStringLiteral("cmdDeleteAll"));
-    cmdDeleteAll->setEnabled(false);
-    cmdClose = new QPushButton(this);
+    cmdClose = new QPushButton(frame);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-
-    auto* page = new QVBoxLayout;
-    page->addWidget(sspTitle);
-    page->addWidget(lvwDetail, 1);
-    page->addWidget(lblHint);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdDeleteAll);
     buttons->addWidget(cmdClose);
-    page->addLayout(buttons);
-    auto* top = new QHBoxLayout(this);
-    top->addWidget(tvwSetting);
-    top->addLayout(page, 1);
-    resize(640, 380);
-
-    connect(tvwSetting, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { tvwSetting_NodeClick(node); });
-    connect(tvwSetting, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* node) { tvwSetting_NodeClick(node); });
+    auto* v = new QVBoxLayout(frame);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(lvwDetail, 1);
+    v->addWidget(lblHint);
+    v->addLayout(buttons);
     connect(lvwDetail, &QTreeWidget::itemDoubleClicked, this, [this] { lvwDetail_DblClick(); });
     connect(lvwDetail, &QTreeWidget::itemActivated, this, [this] { lvwDetail_DblClick(); });
     connect(cmdDeleteAll, &QPushButton::clicked, this, [this] { Calls_DeletePhoneRec(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void frmCalls::applyTexts() {
-    setWindowTitle(text(m_ctx, "CALLDATAREGISTER"));
-    sspTitle->setText(text(m_ctx, "CALLS_select_a_register"));
-    lblHint->setText(text(m_ctx, "DBL_CLICK_TO_MAKE_CALL"));
-    lvwDetail->setToolTip(lblHint->text());
-    cmdDeleteAll->setText(text(m_ctx, "FRMCALLS_cmdDeleteAll"));
-    cmdClose->setText(text(m_ctx, "FRMCALLS_cmdClose"));
-    tvwSetting->setAccessibleName(text(m_ctx, "CALLS_select_a_register"));
-    lvwDetail->setAccessibleName(text(m_ctx, "CALLDATAREGISTER"));
-    for (QPushButton* b : {cmdDeleteAll, cmdClose}) b->setAccessibleName(b->text());
+    return frame;
 }
 
 void frmCalls::Form_Load() {
-    applyTexts();
-    Calls_PrepareTreeView();
+    setWindowTitle(text("CALLDATAREGISTER"));
+    setTitle(text("CALLS_select_a_register"));
+    lblHint->setText(text("DBL_CLICK_TO_MAKE_CALL"));
+    lvwDetail->setToolTip(lblHint->text());
+    cmdDeleteAll->setText(text("FRMCALLS_cmdDeleteAll"));
+    cmdClose->setText(text("FRMCALLS_cmdClose"));
+    tvwSetting->setAccessibleName(text("CALLS_select_a_register"));
+    lvwDetail->setAccessibleName(text("CALLDATAREGISTER"));
+    for (QPushButton* b : {cmdDeleteAll, cmdClose}) b->setAccessibleName(b->text());
     Calls_PrepareListView();
+    tvwSetting->setCurrentItem(nullptr);
+    m_frame->hide();
     m_register.clear();
     m_storage.clear();
     cmdDeleteAll->setEnabled(false);
     SetWindowCharSet(m_ctx, this);
-    if (m_ctx.gstrLanguageCode == QLatin1String("HEBREW")) setLayoutDirection(Qt::RightToLeft);
 }
 
 bool frmCalls::registerFor(const QString& title, Register& out) const {
@@ -129,23 +106,17 @@ bool frmCalls::registerFor(const QString& title, Register& out) const {
 }
 
 void frmCalls::Calls_PrepareTreeView() {
-    tvwSetting->clear();
-    auto* root = new QTreeWidgetItem(tvwSetting, {text(m_ctx, "CALLDATAREGISTER")});
-    root->setFlags(Qt::ItemIsEnabled);
     for (const auto& [key, textKey] :
-         {std::pair{"6X", "SETTINGS_missed_call"}, {"7X", "SETTINGS_received_call"}, {"8X", "SETTINGS_call_list"}}) {
-        auto* node = new QTreeWidgetItem(root, {text(m_ctx, textKey)});
-        node->setData(0, Qt::UserRole, QLatin1String(key));
-    }
-    tvwSetting->expandAll();
+         {std::pair{"6X", "SETTINGS_missed_call"}, {"7X", "SETTINGS_received_call"}, {"8X", "SETTINGS_call_list"}})
+        addPage(QLatin1String(key), text(textKey), m_frame, [this] { Calls_ShowPhoneList(title()); });
 }
 
 void frmCalls::Calls_PrepareListView() {
     lvwDetail->clear();
-    lvwDetail->setHeaderLabels({text(m_ctx, "FRMPANEL_lvwDetail_name"), text(m_ctx, "FRMPANEL_lvwDetail_phoneno"),
-                                text(m_ctx, "FRMPANEL_lvwDetail_loc"), text(m_ctx, "FRMPANEL_lvwDetail_index")});
-    lvwDetail->setColumnWidth(kName, 200);
-    lvwDetail->setColumnWidth(kPhoneNo, 150);
+    lvwDetail->setHeaderLabels({text("FRMPANEL_lvwDetail_name"), text("FRMPANEL_lvwDetail_phoneno"),
+                                text("FRMPANEL_lvwDetail_loc"), text("FRMPANEL_lvwDetail_index")});
+    lvwDetail->setColumnWidth(kName, 160);
+    lvwDetail->setColumnWidth(kPhoneNo, 130);
     // The index on the modem is what a deletion names; the user does not need to see it.
     lvwDetail->setColumnHidden(kPhoneIndex, true);
 }
@@ -160,18 +131,13 @@ void frmCalls::addItem(const QString& name, const QStringList& subItems) {
     item->setTextAlignment(kPhoneNo, Qt::AlignLeft | Qt::AlignAbsolute);
 }
 
-void frmCalls::tvwSetting_NodeClick(QTreeWidgetItem* node) {
-    if (!node || node->data(0, Qt::UserRole).toString().isEmpty()) return;
-    Calls_ShowPhoneList(node->text(0));
-}
-
 void frmCalls::Calls_ShowPhoneList(const QString& title) {
     tmrLoad.stop();
     lvwDetail->clear();
-    sspTitle->setText(text(m_ctx, "MSG_LOADING"));
+    setTitle(text("MSG_LOADING"));
     Register reg;
     if (!registerFor(title, reg)) {
-        gFunct_DispMsg(m_ctx, text(m_ctx, "MBOX_INVALID_PHONE_STORAGE") + QStringLiteral(" (") + title + u')',
+        gFunct_DispMsg(m_ctx, text("MBOX_INVALID_PHONE_STORAGE") + QStringLiteral(" (") + title + u')',
                        Prompter::Exclamation, 1);
         return;
     }
@@ -182,7 +148,7 @@ void frmCalls::Calls_ShowPhoneList(const QString& title) {
     m_ctx.gblnPhoneBookBusy = true;
     if (!Phonebook(m_ctx).Global_InitPhoneList(reg.storage, reg.count)) {
         m_ctx.gblnPhoneBookBusy = false;
-        sspTitle->setText(text(m_ctx, "MSG_LOAD_PHONE_BOOK_ERROR"));
+        setTitle(text("MSG_LOAD_PHONE_BOOK_ERROR"));
         return;
     }
     m_loadTicks = 0;
@@ -195,8 +161,8 @@ void frmCalls::tmrLoad_Timer() {
         m_ctx.gblnPhoneBookBusy = false;
         if (!m_ctx.gclsCallContact) m_ctx.gclsCallContact = std::make_shared<clsWMContact>(m_ctx);
         m_ctx.gclsCallContact->LoadToPhoneList(*this, true);
-        sspTitle->setText(m_register);
-        modemUi(m_ctx).setStatus(text(m_ctx, "STA_READY"));
+        setTitle(m_register);
+        modemUi(m_ctx).setStatus(text("STA_READY"));
         return;
     }
     if (++m_loadTicks < kLoadTicks) {
@@ -204,12 +170,12 @@ void frmCalls::tmrLoad_Timer() {
         return;
     }
     m_ctx.gblnPhoneBookBusy = false;
-    sspTitle->setText(text(m_ctx, "MSG_LOAD_PHONE_BOOK_ERROR"));
+    setTitle(text("MSG_LOAD_PHONE_BOOK_ERROR"));
 }
 
 bool frmCalls::confirmDelete() {
-    return m_ctx.prompter->messageBox(text(m_ctx, "MBOX_CONFIRM_DELETE_PHONEREC"), Prompter::Question | Prompter::YesNo,
-                                      text(m_ctx, "VANTOR_DESKMATE")) == Prompter::Yes;
+    return m_ctx.prompter->messageBox(text("MBOX_CONFIRM_DELETE_PHONEREC"), Prompter::Question | Prompter::YesNo,
+                                      text("VANTOR_DESKMATE")) == Prompter::Yes;
 }
 
 void frmCalls::lvwDetail_KeyDown(int keyCode) {
@@ -228,7 +194,7 @@ void frmCalls::Calls_DeletePhoneRec() {
     if (m_storage.isEmpty() || !confirmDelete()) return;
     Phonebook(m_ctx).Modem_DelCalls(m_storage);
     lvwDetail->clear();
-    gFunct_DispMsg(m_ctx, text(m_ctx, "MBOX_DEL_PHONE_REC_OK"), Prompter::Information, 1);
+    gFunct_DispMsg(m_ctx, text("MBOX_DEL_PHONE_REC_OK"), Prompter::Information, 1);
 }
 
 void frmCalls::lvwDetail_DblClick() {
@@ -244,7 +210,7 @@ void frmCalls::Form_Unload() {
         if (Phonebook(m_ctx).Modem_SetPhoneStorage(kSim))
             modem->strCurrPhoneBook = kSim;
         else
-            gFunct_DispMsg(m_ctx, text(m_ctx, "MBOX_SET_PHONE_STORAGE_ERR"), Prompter::Exclamation, 1);
+            gFunct_DispMsg(m_ctx, text("MBOX_SET_PHONE_STORAGE_ERR"), Prompter::Exclamation, 1);
     }
     if (showPanel) showPanel();
 }

@@ -1,24 +1,22 @@
 #pragma once
 
 #include "store/ContactViews.h"
+#include "windows/PagedWindow.h"
 
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 
-class QLabel;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace dm {
 
-struct Deskmate;
+// The modem's call registers on the settings window's frame: missed ("MC"), received ("RC")
+// and dialled ("LD") calls, one page each over one list. A register is read into the
+// call-register contacts and listed; an entry can be deleted, a register cleared, and an entry
+// dialled through the panel by double-clicking it.
+class frmCalls : public PagedWindow, public PhoneListView {
+    Q_OBJECT
 
-// The modem's call registers: missed ("MC"), received ("RC") and dialled ("LD") calls. A
-// register is read into the call-register contacts and listed; an entry can be deleted, a
-// register cleared, and an entry dialled through the panel by double-clicking it.
-class frmCalls : public QWidget, public PhoneListView {
   public:
     explicit frmCalls(Deskmate& ctx, QWidget* parent = nullptr);
 
@@ -35,7 +33,6 @@ class frmCalls : public QWidget, public PhoneListView {
     void Calls_ShowPhoneList(const QString& title);
     // Clears the shown register on the modem, after asking.
     void Calls_DeletePhoneRec();
-    void tvwSetting_NodeClick(QTreeWidgetItem* node);
     void lvwDetail_KeyDown(int keyCode);
     void lvwDetail_DblClick();
 
@@ -46,9 +43,7 @@ class frmCalls : public QWidget, public PhoneListView {
     void clearItems() override;
     void addItem(const QString& text, const QStringList& subItems) override;
 
-    QTreeWidget* tvwSetting = nullptr;
     QTreeWidget* lvwDetail = nullptr;
-    QLabel* sspTitle = nullptr;
     QLabel* lblHint = nullptr;
     QPushButton* cmdDeleteAll = nullptr;
     QPushButton* cmdClose = nullptr;
@@ -66,9 +61,9 @@ class frmCalls : public QWidget, public PhoneListView {
     // The register whose tree text is `title`; false for any other title.
     bool registerFor(const QString& title, Register& out) const;
     bool confirmDelete();
-    void applyTexts();
+    QWidget* buildRegisterFrame();
 
-    Deskmate& m_ctx;
+    QWidget* m_frame = nullptr;
     QString m_register;  // tree text of the register shown
     QString m_storage;   // its storage, with quotes
     int m_loadTicks = 0;
