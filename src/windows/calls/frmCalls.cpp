@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -39,6 +40,8 @@ frmCalls::frmCalls(Deskmate& ctx, QWidget* parent) : PagedWindow(ctx, QStringLit
     connect(&tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
     m_frame = buildRegisterFrame();
     Calls_PrepareTreeView();
+    // Three short names: the list gets the room.
+    if (auto* splitter = findChild<QSplitter*>()) splitter->setSizes({180, width() - 180});
 }
 
 QWidget* frmCalls::buildRegisterFrame() {
@@ -115,7 +118,7 @@ void frmCalls::Calls_PrepareListView() {
     lvwDetail->clear();
     lvwDetail->setHeaderLabels({text("FRMPANEL_lvwDetail_name"), text("FRMPANEL_lvwDetail_phoneno"),
                                 text("FRMPANEL_lvwDetail_loc"), text("FRMPANEL_lvwDetail_index")});
-    lvwDetail->setColumnWidth(kName, 160);
+    lvwDetail->setColumnWidth(kName, 150);
     lvwDetail->setColumnWidth(kPhoneNo, 130);
     // The index on the modem is what a deletion names; the user does not need to see it.
     lvwDetail->setColumnHidden(kPhoneIndex, true);
