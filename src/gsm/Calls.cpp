@@ -18,6 +18,7 @@
 #include "store/ContactLookup.h"
 
 #include <QTime>
+#include <algorithm>
 
 namespace dm {
 
@@ -329,10 +330,12 @@ void Calls::Global_ShowCallStatus() {
         m_ctx.gblnDialling = false;
         return;
     }
-    // A call that is still ringing in or being dialled has no status text yet: the caller's
-    // name and the number being dialled stay where they are until it connects.
+    // While a call rings in (4) or waits (5) the status line keeps its caller's name; a call being
+    // dialled has no status text yet and leaves its number in the box until it connects.
+    const bool ringing =
+        std::any_of(calls.cbegin(), calls.cend(), [](const ListedCall& c) { return c.state == 4 || c.state == 5; });
     const QString text = callStatusText(calls);
-    if (text.isEmpty()) return;
+    if (ringing || text.isEmpty()) return;
     modemUi(m_ctx).setStatus(text);
     panel.setNumberBox(callNames(calls, 0));
 }

@@ -85,6 +85,22 @@ TEST_F(PanelCalls, TheStatusRefreshKeepsTheNumberBeingDialledAndANumberTypedForA
     EXPECT_FALSE(heardLine("ATA"));
 }
 
+TEST_F(PanelCalls, AWaitingCallIsShownAndAnsweredWithTheGreenButton) {
+    dialAnswered(QStringLiteral("+4915112345678"));
+    modem().waitingCall(QStringLiteral("0612345679"));
+    pumpEvents(5);
+    EXPECT_EQ(status(), QStringLiteral("Bob Call waiting"));
+    EXPECT_TRUE(sound->isPlaying());
+    panel->tmr_CallStatus_Timer();
+    EXPECT_EQ(status(), QStringLiteral("Bob Call waiting")) << "the refresh leaves the waiting caller";
+
+    click("lblMakeCall");
+    EXPECT_TRUE(heardLine("AT+CHLD=2") || heardLine("ATA"));
+    EXPECT_FALSE(sound->isPlaying());
+    panel->tmr_CallStatus_Timer();
+    EXPECT_EQ(status(), QStringLiteral("Active Call: 0612345679, Held Call: +4915112345678"));
+}
+
 TEST_F(PanelCalls, TheKeypadTypesDigitsWhenIdleAndSendsTonesInACall) {
     for (const char* key : {"lblKey0", "lblKey6", "lblKeyStar", "lblKeyHash"}) click(key);
     EXPECT_EQ(panel->txtPhoneNo->text(), QStringLiteral("06*#"));

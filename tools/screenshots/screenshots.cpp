@@ -171,9 +171,9 @@ void pump(Deskmate& ctx, int rounds) {
 
 // The panel while a contact rings and during two calls, the call options window on them, and
 // the missed-call register.
-bool calls(const Args& args) {
+bool calls(const Args& args, const QString& setting, const QString& suffix) {
     ProgramTree tree;
-    if (!tree.make(args, QStringLiteral("0"))) return false;
+    if (!tree.make(args, setting)) return false;
     Deskmate ctx;
     std::unique_ptr<Main> start;
     std::shared_ptr<sim::ModemLine> line;
@@ -183,7 +183,7 @@ bool calls(const Args& args) {
     window.ssrPhone_Click();
     line->modem().ring(QStringLiteral("+447700900123"));
     pump(ctx, 5);
-    bool ok = save(window, args, QStringLiteral("frmPanel-ringing"));
+    bool ok = save(window, args, QStringLiteral("frmPanel-ringing") + suffix);
     window.lblMakeCall_Click();
     window.txtPhoneNo->setText(QStringLiteral("+447700900789"));
     window.lblMakeCall_Click();
@@ -193,11 +193,11 @@ bool calls(const Args& args) {
     static_cast<VirtualClock&>(*ctx.clock).advance(83000);
     window.tmrDuration_Timer();
     window.tmr_CallStatus_Timer();
-    ok &= save(window, args, QStringLiteral("frmPanel-twocalls"));
+    ok &= save(window, args, QStringLiteral("frmPanel-twocalls") + suffix);
     window.lblModemPhone_Click();
     auto* options = static_cast<frmCallOptions*>(window.findChild<QWidget*>(QStringLiteral("frmCallOptions")));
     options->Timer1_Timer();
-    ok &= save(*options, args, QStringLiteral("frmCallOptions"));
+    ok &= save(*options, args, QStringLiteral("frmCallOptions") + suffix);
     options->close();
     window.lblRejectCall_Click();
     window.lblRejectCall_Click();
@@ -210,7 +210,7 @@ bool calls(const Args& args) {
     registers->tvwSetting->setCurrentItem(missed.first());
     registers->tvwSetting_NodeClick(missed.first());
     registers->tmrLoad_Timer();
-    ok &= save(*registers, args, QStringLiteral("frmCalls-MC"));
+    ok &= save(*registers, args, QStringLiteral("frmCalls-MC") + suffix);
     registers->close();
     return ok;
 }
@@ -305,7 +305,8 @@ int main(int argc, char** argv) {
     bool ok = dialogs(args);
     ok &= settings(args, QStringLiteral("0"), QString());
     ok &= settings(args, QStringLiteral("2"), QStringLiteral("-CHT"));
-    ok &= calls(args);
+    ok &= calls(args, QStringLiteral("0"), QString());
+    ok &= calls(args, QStringLiteral("2"), QStringLiteral("-CHT"));
     // Each panel shows a message in its language's script: Latin, simplified and traditional
     // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
     const struct {
