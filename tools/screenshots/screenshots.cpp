@@ -71,9 +71,13 @@ struct ProgramTree {
     bool make(const Args& args, const QString& language) {
         bin = root.filePath(QStringLiteral("bin"));
         if (!QDir().mkpath(bin) || !QDir().mkpath(root.filePath(QStringLiteral("DB")))) return false;
-        for (const QFileInfo& entry :
-             QDir(args.stageBin).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            QFile::link(entry.absoluteFilePath(), bin + u'/' + entry.fileName());
+        // Not the files a run of the staged program writes: this tree's program writes its own.
+        const QStringList written = {QStringLiteral("*.event"), QStringLiteral("*.err"), QStringLiteral("*.log"),
+                                     QStringLiteral("*.lock")};
+        const QDir stage(args.stageBin);
+        for (const QFileInfo& entry : stage.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!QDir::match(written, entry.fileName()))
+                QFile::link(entry.absoluteFilePath(), bin + u'/' + entry.fileName());
         QFile::link(QDir(args.stageBin).filePath(QStringLiteral("../DB/tm4470_.mdb")),
                     root.filePath(QStringLiteral("DB/tm4470_.mdb")));
         Deskmate ctx;
