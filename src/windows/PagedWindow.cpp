@@ -33,8 +33,7 @@ PagedWindow::PagedWindow(Deskmate& ctx, const QString& name, QWidget* parent)
     tvwSetting->header()->hide();
     tvwSetting->setRootIsDecorated(true);
     tvwSetting->setMinimumWidth(180);
-    connect(tvwSetting, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { tvwSetting_NodeClick(item); });
-    // Keyboard users move through the tree with the arrow keys.
+    // A click and the arrow keys both make a node the current one.
     connect(tvwSetting, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && item->data(0, kKeyRole).toString() != m_current) tvwSetting_NodeClick(item);
     });
@@ -115,6 +114,8 @@ void PagedWindow::tvwSetting_NodeClick(QTreeWidgetItem* node) {
 
 void PagedWindow::setTitle(const QString& text) {
     sspTitle->setText(text);
+    // Painted at once: "Loading..." comes before a modem wait that runs no event loop.
+    if (sspTitle->isVisible()) sspTitle->repaint();
 }
 
 QString PagedWindow::title() const {

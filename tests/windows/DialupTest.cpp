@@ -118,12 +118,26 @@ TEST_F(DialupTest, NewConnectionsWrittenAsPeerFileAndChatScript) {
                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
             0);
     EXPECT_EQ(iniValue(QStringLiteral("APN"), QStringLiteral("Web")), QStringLiteral("internet"));
+    // Editing a connection others could read leaves it to its owner only.
+    QFile::setPermissions(QDir(peers()).filePath(QStringLiteral("Web")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    modal->answer([](QObject& window) {
+        auto& d = static_cast<frmDialupEntry&>(window);
+        EXPECT_TRUE(d.txtName->isReadOnly());
+        EXPECT_EQ(d.txtPassword->text(), QStringLiteral("s3cret\\pass"));
+        d.txtPassword->setText(QStringLiteral("new"));
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    w.cmdEdit->click();
+    EXPECT_TRUE(file(QStringLiteral("Web")).contains(QStringLiteral("password \"new\"\n")));
+    EXPECT_FALSE(QFileInfo(QDir(peers()).filePath(QStringLiteral("Web"))).permissions() & QFileDevice::ReadOther);
 
-    // Read back for editing as written; a GSM connection dials its number.
+    // Read back as the edit left it; a GSM connection dials its number.
     const std::optional<DialupEntry> back = DialupEntries(peers()).read(QStringLiteral("Web"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->user, QStringLiteral("web \"user\""));
-    EXPECT_EQ(back->password, QStringLiteral("s3cret\\pass"));
+    EXPECT_EQ(back->password, QStringLiteral("new"));
     EXPECT_EQ(back->device, QStringLiteral("/dev/null"));
     EXPECT_TRUE(back->gprs);
     answerDialog(gsmEntry(QStringLiteral("Data")));
@@ -225,6 +239,7 @@ TEST_F(DialupTest, SavingDefinesTheContextAndRecordsTheConnection) {
     EXPECT_EQ(iniValue(section, QStringLiteral("PDP")), QStringLiteral("IP"));
     EXPECT_EQ(iniValue(QStringLiteral("APN"), QStringLiteral("Web")), QStringLiteral("fast.net"));
     EXPECT_EQ(iniValue(QStringLiteral("Configure"), QStringLiteral("Done")), QStringLiteral("1"));
+    EXPECT_EQ(iniValue(QStringLiteral("Dialup"), QStringLiteral("Default")), QStringLiteral("Web"));
     EXPECT_TRUE(file(QStringLiteral("Web.chat")).contains(QStringLiteral("\"fast.net\"")));
     EXPECT_EQ(shownMessages(), QStringList({text("MSGBOX_Settings_Saved")}));
 

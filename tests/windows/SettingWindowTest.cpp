@@ -42,9 +42,18 @@ TEST_F(SettingWindowTest, OpensFromTheLauncherOnTheVolumePageWithEveryPageInTheT
     EXPECT_FALSE(w.fraVolume->isVisibleTo(&w));
     EXPECT_TRUE(w.fraLanguage->isVisibleTo(&w));
     EXPECT_EQ(w.sspTitle->text(), text("SETTINGS_language"));
-    // A second click on the launcher brings the same window forward.
+    // A second click on the launcher brings the same window forward; the Internet and e-mail
+    // launchers without a connection bring it to the dial-up page.
     panel->openSettings();
     EXPECT_EQ(panel->findChildren<frmSetting*>(QStringLiteral("frmSetting")).size(), 1);
+    EXPECT_EQ(openSettingsWindow(ctx, *panel, true), &w);
+    EXPECT_EQ(w.currentKey(), QStringLiteral("9X"));
+    EXPECT_TRUE(w.fraAPN->isVisibleTo(&w));
+    // Closing selects the SIM phonebook again, for the panel's phonebook views.
+    heardSince();
+    w.close();
+    EXPECT_EQ(heardSince(), QList<QByteArray>({"AT+CPBS=\"SM\""}));
+    EXPECT_TRUE(shownMessages().isEmpty());
 }
 
 TEST_F(SettingWindowTest, VolumeSavedOnlyWhenTheGainChanges) {

@@ -309,8 +309,10 @@ int main(int argc, char** argv) {
     bool ok = dialogs(args);
     ok &= settings(args, QStringLiteral("0"), QString());
     ok &= settings(args, QStringLiteral("2"), QStringLiteral("-CHT"));
+    ok &= settings(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
     ok &= calls(args, QStringLiteral("0"), QString());
     ok &= calls(args, QStringLiteral("2"), QStringLiteral("-CHT"));
+    ok &= calls(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
     // Each panel shows a message in its language's script: Latin, simplified and traditional
     // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
     const struct {

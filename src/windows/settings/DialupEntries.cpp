@@ -46,11 +46,14 @@ QString shellQuoted(QString text) {
     return u'\'' + text.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
 }
 
+// The new text replaces the file whole, with the file's permissions: those are narrowed to the
+// owner first, so that no moment shows a login to others.
 bool writePrivate(const QString& path, const QString& text) {
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFile::exists(path) && !QFile::setPermissions(path, owner)) return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.write(text.toUtf8()) >= 0 && file.commit();
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(owner)) return false;
+    return file.write(text.toUtf8()) >= 0 && file.commit() && QFile::setPermissions(path, owner);
 }
 
 QString fileText(const QString& path) {
@@ -64,6 +67,10 @@ QStringList DialupEntry::defaultOptions() {
     // The system's options ask the peer to authenticate itself, which a provider never does.
     return {QStringLiteral("noauth"),      QStringLiteral("defaultroute"), QStringLiteral("usepeerdns"),
             QStringLiteral("noipdefault"), QStringLiteral("crtscts"),      QStringLiteral("lock")};
+}
+
+QStringList pdpTypes() {
+    return {QStringLiteral("IP"), QStringLiteral("IPV6"), QStringLiteral("PPP")};
 }
 
 bool isValidConnectionName(const QString& name) {
@@ -89,6 +96,11 @@ QString modemDevice(const Deskmate& ctx) {
     if (const auto* system = dynamic_cast<const SerialComPortFactory*>(ctx.ports.get()))
         return system->devices().value(ctx.gintCommPort);
     return {};
+}
+
+void makeProgramIniWritable(const Deskmate& ctx) {
+    const QString ini = programIniPath(ctx);
+    if (QFile::exists(ini)) QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::WriteOwner);
 }
 
 void recordConnectionType(const Deskmate& ctx, const DialupEntry& entry) {

@@ -27,6 +27,9 @@ struct DialupEntry {
     static QStringList defaultOptions();
 };
 
+// The packet data protocol types offered for a GPRS connection.
+QStringList pdpTypes();
+
 // A name that can only ever name a file inside the peers folder: not empty, no "/", no "..",
 // no leading "-" or ".", no blanks or control characters, and not a chat script's name.
 bool isValidConnectionName(const QString& name);
@@ -37,6 +40,9 @@ bool isValidApn(const QString& apn);
 QString peersFolder(const Deskmate& ctx);
 // The serial device of the modem's COM port when the ports are the system's, else empty.
 QString modemDevice(const Deskmate& ctx);
+
+// TM4470.ini holds the dial-up state: a copy left read-only is made writable for its owner.
+void makeProgramIniWritable(const Deskmate& ctx);
 
 // "PDP"/<name> and "APN"/<name> of TM4470.ini: the type of the connection, "GSM" as the APN of
 // a GSM one.

@@ -6,7 +6,9 @@
 namespace dm {
 
 frmSetting* openSettingsWindow(Deskmate& ctx, frmPanel& panel, bool dialupFirst) {
-    if (auto* open = panel.findChild<frmSetting*>(QStringLiteral("frmSetting"), Qt::FindDirectChildrenOnly)) {
+    // A closed window is only waiting to be deleted.
+    auto* open = panel.findChild<frmSetting*>(QStringLiteral("frmSetting"), Qt::FindDirectChildrenOnly);
+    if (open && open->isVisible()) {
         if (dialupFirst) open->selectPage(QStringLiteral("9X"));
         open->raise();
         open->activateWindow();

@@ -41,7 +41,7 @@ frmDialupEntry::frmDialupEntry(Deskmate& ctx, const std::optional<DialupEntry>& 
     cboPDP = new QComboBox(this);
     cboPDP->setObjectName(QStringLiteral("cboPDP"));
     cboPDP->setEditable(true);
-    cboPDP->addItems({QStringLiteral("IP"), QStringLiteral("IPV6"), QStringLiteral("PPP")});
+    cboPDP->addItems(pdpTypes());
     optGSM = new QRadioButton(QStringLiteral("GSM"), this);
     optGSM->setObjectName(QStringLiteral("optGSM"));
     optGPRS = new QRadioButton(QStringLiteral("GPRS"), this);

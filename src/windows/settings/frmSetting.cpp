@@ -1,5 +1,7 @@
 #include "frmSetting.h"
 
+#include "DialupEntries.h"
+
 #include "gsm/Calls.h"
 #include "gsm/Phonebook.h"
 #include "gsm/SimPin.h"
@@ -53,11 +55,8 @@ frmSetting::frmSetting(Deskmate& ctx, QWidget* parent) : PagedWindow(ctx, QStrin
     buildPages();
 }
 
-frmSetting::~frmSetting() {
-    Form_Unload();
-}
-
 void frmSetting::Form_Load(bool dialupFirst) {
+    makeProgramIniWritable(m_ctx);
     selectPage(dialupFirst ? QStringLiteral("9X") : QStringLiteral("1X"));
 }
 

@@ -26,11 +26,11 @@ class frmSetting : public PagedWindow {
 
   public:
     explicit frmSetting(Deskmate& ctx, QWidget* parent = nullptr);
-    ~frmSetting() override;
 
     // dialupFirst: opened by the Internet or e-mail launcher, the window starts on the dial-up page.
     void Form_Load(bool dialupFirst = false);
-    // Selects the SIM phonebook again and lets the operator list go.
+    // Closing: selects the SIM phonebook again and lets the operator list go. A window that goes
+    // with the panel at the program's end sends nothing: the modem is closed by then.
     void Form_Unload();
 
     // The slider position of a speaker gain, and the gain a position writes.

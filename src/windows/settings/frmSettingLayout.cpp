@@ -1,3 +1,4 @@
+#include "DialupEntries.h"
 #include "frmSetting.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
@@ -240,7 +241,7 @@ QFrame* frmSetting::buildAPN() {
     cboPDP = new QComboBox(fraAPN);
     cboPDP->setObjectName(QStringLiteral("cboPDP"));
     cboPDP->setEditable(true);
-    cboPDP->addItems({QStringLiteral("IP"), QStringLiteral("IPV6"), QStringLiteral("PPP")});
+    cboPDP->addItems(pdpTypes());
     labAPN = label(fraAPN, "labAPN", text("FRMSETTING_labAPN"));
     txtAPN = new QLineEdit(fraAPN);
     txtAPN->setObjectName(QStringLiteral("txtAPN"));

@@ -7,6 +7,7 @@
 #include "platform/LibFunction.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -76,8 +77,10 @@ void frmSetting::OptNetwork_Click(int index) {
     m_scanning = true;
     int16_t r = 0;
     {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         OperatorCatcher catcher(m_ctx, m_operators);
         r = Network(m_ctx).Modem_GetHomeNetworkList();
+        QApplication::restoreOverrideCursor();
     }
     m_scanning = false;
     if (r == -1 && !m_operators.isEmpty())

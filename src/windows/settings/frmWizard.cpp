@@ -57,9 +57,7 @@ QString frmWizard::wizardValue(const QString& section, const QString& key, const
 }
 
 void frmWizard::Form_Load() {
-    // The dial-up state is written into the program's ini file.
-    const QString ini = programIniPath(m_ctx);
-    if (QFile::exists(ini)) QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::WriteOwner);
+    makeProgramIniWritable(m_ctx);
     SetWindowCharSet(m_ctx, this);
     setWindowTitle(text("Network_Connection_Wizard"));
     labDialupList->setText(text("FRMWIZARD_labDialupList"));
@@ -82,6 +80,10 @@ void frmWizard::cmdCreate_Click() {
     }
     DialupEntry entry;
     entry.name = cmbDialupList->currentText();
+    if (!isValidConnectionName(entry.name)) {
+        gFunct_DispMsg(m_ctx, text("FRMDIALUP_INVALID_NAME"), Prompter::Exclamation, 1);
+        return;
+    }
     // The provider's lines of a peer file; a file without Count gives none.
     const IniFile lines(QDir(m_ctx.programFolder).filePath(entry.name + QStringLiteral(".txt")));
     QString countText;
