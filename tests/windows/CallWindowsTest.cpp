@@ -54,7 +54,7 @@ class CallWindows : public PanelFixture {
     QStringList column(int c) {
         QStringList cells;
         for (int i = 0; i < registers().lvwDetail->topLevelItemCount(); ++i)
-            cells << registers().lvwDetail->topLevelItem(i)->text(c);
+            cells << registers().lvwDetail->topLevelItem(i)->data(c, Qt::UserRole).toString();
         return cells;
     }
     void dialAnswered(const QString& number) {
@@ -76,7 +76,10 @@ class CallWindows : public PanelFixture {
     }
     QStringList listedCalls() {
         QStringList lines;
-        for (int i = 0; i < options().lstCalls->count(); ++i) lines << options().lstCalls->item(i)->text();
+        for (int i = 0; i < options().lstCalls->count(); ++i) {
+            QString line = options().lstCalls->item(i)->text();
+            lines << line.remove(QChar(0x2068)).remove(QChar(0x2069));  // the direction marks
+        }
         return lines;
     }
 };

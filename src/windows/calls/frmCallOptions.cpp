@@ -8,6 +8,7 @@
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
+#include "shell/PanelListModel.h"
 #include "shell/SetWindowCharSet.h"
 
 #include <QCloseEvent>
@@ -139,7 +140,8 @@ void frmCallOptions::Timer1_Timer() {
     } else {
         bool active = false;
         for (int i = 0; i < calls.size(); ++i) {
-            lstCalls->addItem(callLine(i + 1, calls.at(i)));
+            // The line reads left to right in a Hebrew window too: "1. +44... (Active)".
+            lstCalls->addItem(isolated(callLine(i + 1, calls.at(i))));
             active = active || calls.at(i).state == 0;
         }
         if (active) Calls(m_ctx).Global_ShowCallStatus();

@@ -7,6 +7,7 @@
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
+#include "shell/PanelListModel.h"
 #include "shell/SetWindowCharSet.h"
 #include "store/clsWMContact.h"
 
@@ -129,9 +130,14 @@ void frmCalls::clearItems() {
 }
 
 void frmCalls::addItem(const QString& name, const QStringList& subItems) {
-    auto* item = new QTreeWidgetItem(lvwDetail, QStringList{name} + subItems);
-    // Numbers read left to right in every language.
-    item->setTextAlignment(kPhoneNo, Qt::AlignLeft | Qt::AlignAbsolute);
+    auto* item = new QTreeWidgetItem(lvwDetail);
+    const QStringList cells = QStringList{name} + subItems;
+    // Each cell shows its text in its own direction (a number stays "+44..." in Hebrew); the
+    // text itself is kept for dialling and deleting.
+    for (int c = 0; c < cells.size(); ++c) {
+        item->setText(c, isolated(cells.at(c)));
+        item->setData(c, Qt::UserRole, cells.at(c));
+    }
 }
 
 void frmCalls::Calls_ShowPhoneList(const QString& title) {
@@ -186,7 +192,7 @@ void frmCalls::lvwDetail_KeyDown(int keyCode) {
     QTreeWidgetItem* item = lvwDetail->currentItem();
     if (!item || !confirmDelete()) return;
     // The index is the modem's own, read back from its listing; only its number goes out.
-    const int index = item->text(kPhoneIndex).trimmed().toInt();
+    const int index = item->data(kPhoneIndex, Qt::UserRole).toString().trimmed().toInt();
     if (index < 1) return;
     TZ__send_wait_reply(m_ctx, QStringLiteral("AT+CPBS=") + m_storage + u'\r', kSerialIdleSecs);
     TZ__send_wait_reply(m_ctx, QStringLiteral("AT+CPBW=") + QString::number(index) + u'\r', kSerialIdleSecs);
@@ -202,7 +208,7 @@ void frmCalls::Calls_DeletePhoneRec() {
 
 void frmCalls::lvwDetail_DblClick() {
     const QTreeWidgetItem* item = lvwDetail->currentItem();
-    if (item && dialNumber) dialNumber(item->text(kPhoneNo));
+    if (item && dialNumber) dialNumber(item->data(kPhoneNo, Qt::UserRole).toString());
 }
 
 void frmCalls::Form_Unload() {
