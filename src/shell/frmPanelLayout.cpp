@@ -325,6 +325,7 @@ QFrame* frmPanel::buildDialPad() {
     fraDialPad->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(fraDialPad);
     txtPhoneNo = named(new QLineEdit(fraDialPad), "txtPhoneNo");
+    txtPhoneNo->setLayoutDirection(Qt::LeftToRight);  // "+44..." in the Hebrew window too
     lblMakeCall = named(new QPushButton(fraDialPad), "lblMakeCall");
     lblRejectCall = named(new QPushButton(fraDialPad), "lblRejectCall");
     lblKeypad = named(new QPushButton(fraDialPad), "lblKeypad");

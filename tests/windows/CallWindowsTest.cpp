@@ -72,6 +72,8 @@ class CallWindows : public PanelFixture {
         ASSERT_EQ(status(), QStringLiteral("Active Call: +4915112345678, Held Call: 0612345679"));
         panel->lblModemPhone->click();
         ASSERT_TRUE(options().isVisible());
+        ASSERT_TRUE(options().Timer1.isActive());
+        ASSERT_EQ(options().Timer1.interval(), 288);
         options().Timer1_Timer();
     }
     QStringList listedCalls() {
@@ -155,6 +157,25 @@ TEST_F(CallWindows, ARegisterThatCannotBeReadSaysSo) {
         registers().tvwSetting_NodeClick(node);
     EXPECT_EQ(registers().sspTitle->text(), QStringLiteral("The phonebook could not be read."));
     EXPECT_FALSE(registers().tmrLoad.isActive());
+    EXPECT_FALSE(ctx.gblnPhoneBookBusy);
+}
+
+TEST_F(CallWindows, AReadThatNeverEndsGivesUpAfterTwentyOneTicks) {
+    panel->ssrCallData->click();
+    registers().selectPage(QStringLiteral("7X"));
+    ASSERT_TRUE(registers().tmrLoad.isActive());
+    EXPECT_EQ(registers().tmrLoad.interval(), 2000);
+    EXPECT_TRUE(ctx.gblnPhoneBookBusy) << "the call-status timer keeps off the line";
+    // The listing's end never comes.
+    ctx.gclsModem->strSendCmdHdr = QStringLiteral("AT+CPBR=");
+    for (int tick = 1; tick < 21; ++tick) {
+        registers().tmrLoad_Timer();
+        ASSERT_TRUE(registers().tmrLoad.isActive()) << tick;
+        EXPECT_EQ(registers().sspTitle->text(), QStringLiteral("Loading..."));
+    }
+    registers().tmrLoad_Timer();
+    EXPECT_FALSE(registers().tmrLoad.isActive());
+    EXPECT_EQ(registers().sspTitle->text(), QStringLiteral("The phonebook could not be read."));
     EXPECT_FALSE(ctx.gblnPhoneBookBusy);
 }
 
