@@ -330,12 +330,13 @@ void Calls::Global_ShowCallStatus() {
         m_ctx.gblnDialling = false;
         return;
     }
-    // While a call rings in (4) or waits (5) the status line keeps its caller's name; a call being
-    // dialled has no status text yet and leaves its number in the box until it connects.
-    const bool ringing =
-        std::any_of(calls.cbegin(), calls.cend(), [](const ListedCall& c) { return c.state == 4 || c.state == 5; });
+    // While a call is being dialled (2, 3) the box keeps its number, which the answer needs, and
+    // the status line says whom it connects to; while one rings in (4) or waits (5) the status
+    // line keeps its caller's name.
+    const bool settingUp =
+        std::any_of(calls.cbegin(), calls.cend(), [](const ListedCall& c) { return c.state >= 2 && c.state <= 5; });
     const QString text = callStatusText(calls);
-    if (ringing || text.isEmpty()) return;
+    if (settingUp || text.isEmpty()) return;
     modemUi(m_ctx).setStatus(text);
     panel.setNumberBox(callNames(calls, 0));
 }

@@ -83,6 +83,14 @@ TEST_F(PanelCalls, TheStatusRefreshKeepsTheNumberBeingDialledAndANumberTypedForA
     click("lblMakeCall");
     EXPECT_TRUE(heardLine("ATD0612345679;"));
     EXPECT_FALSE(heardLine("ATA"));
+    pumpEvents(20);
+    panel->tmr_CallStatus_Timer();  // the first call is on hold now, the second still rings
+    EXPECT_EQ(panel->txtPhoneNo->text(), QStringLiteral("0612345679"));
+    EXPECT_EQ(status(), QStringLiteral("0612345679 Connecting..."));
+    modem().farEndAnswers();
+    pumpEvents(5);
+    EXPECT_EQ(status(), QStringLiteral("Active Call: 0612345679, Held Call: 0699"));
+    EXPECT_EQ(modem().calls().size(), 2);
 }
 
 TEST_F(PanelCalls, AWaitingCallIsShownAndAnsweredWithTheGreenButton) {
