@@ -109,6 +109,16 @@ TEST_F(PanelCalls, AWaitingCallIsShownAndAnsweredWithTheGreenButton) {
     EXPECT_EQ(status(), QStringLiteral("Active Call: 0612345679, Held Call: +4915112345678"));
 }
 
+TEST_F(PanelCalls, ANumberFromTheBusinessCardIsDialled) {
+    const int alice = int(listColumn(0).indexOf(QStringLiteral("Alice")));
+    ASSERT_GE(alice, 0);
+    panel->Panel_ShowDetail(alice);
+    find<QPushButton>("lblBCPhoneData")->click();
+    EXPECT_EQ(panel->txtPhoneNo->text(), QStringLiteral("+33612345678"));
+    click("lblMakeCall");
+    EXPECT_TRUE(heardLine("ATD+33612345678;"));
+}
+
 TEST_F(PanelCalls, TheKeypadTypesDigitsWhenIdleAndSendsTonesInACall) {
     for (const char* key : {"lblKey0", "lblKey6", "lblKeyStar", "lblKeyHash"}) click(key);
     EXPECT_EQ(panel->txtPhoneNo->text(), QStringLiteral("06*#"));
