@@ -5,8 +5,6 @@
 
 namespace dm {
 
-namespace {
-
 // Each cell reads in its own direction, whatever the window's: a Latin text keeps its "?" at
 // the end in a right-to-left window, and numbers and dates, which have no letters to go by,
 // read left to right ("+33612" would otherwise come out as "33612+").
@@ -23,8 +21,6 @@ QString isolated(const QString& text) {
     constexpr char16_t kLeftToRightIsolate = 0x2066, kFirstStrongIsolate = 0x2068, kPopIsolate = 0x2069;
     return QChar(strong ? kFirstStrongIsolate : kLeftToRightIsolate) + text + QChar(kPopIsolate);
 }
-
-}  // namespace
 
 void PanelListModel::setColumns(const QStringList& headers) {
     beginResetModel();
