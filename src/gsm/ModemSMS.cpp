@@ -67,11 +67,7 @@ ModemSMS& ModemSMS::of(Deskmate& ctx) {
 }
 
 bool ModemSMS::failed(const QString& reply) {
-    Modem(m_ctx).Modem_CheckResponse(reply, QStringLiteral(" ERROR"));
-    if (m_ctx.gblnCmdError) return true;
-    for (const QString& line : reply.split(QStringLiteral("\r\n")))
-        if (line.trimmed() == QLatin1String("ERROR")) return true;
-    return false;
+    return Modem(m_ctx).replyFailed(reply);
 }
 
 void ModemSMS::serveWhile(const std::function<bool()>& cond, int seconds) {
@@ -124,6 +120,7 @@ void ModemSMS::Modem_ReloadAllSMS() {
     m_reloading = false;
     if (!m_listEnded) {
         m_listing = false;
+        if (m_ctx.gclsModem->strSendCmdHdr == QLatin1String("AT+CMGL=4\r")) m_ctx.gclsModem->strSendCmdHdr.clear();
         gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("STA_SIM_NOT_READY")), Prompter::Exclamation, 1);
         ui->setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
         return;
@@ -138,6 +135,18 @@ void ModemSMS::Modem_ReloadAllSMS() {
     }
     m_loaded = true;
     while (!m_pendingNew.isEmpty()) readNewMessage(m_pendingNew.takeFirst());
+}
+
+void ModemSMS::Modem_RelistSMS() {
+    if (!m_loaded) {
+        Modem_ReloadAllSMS();
+        return;
+    }
+    Global_InitSMSList();
+    serveWhile([&] { return !m_listEnded && !m_listFailed; }, kListingSeconds);
+    if (!m_listEnded && m_ctx.gclsModem->strSendCmdHdr == QLatin1String("AT+CMGL=4\r"))
+        m_ctx.gclsModem->strSendCmdHdr.clear();
+    ui->refreshInbox();
 }
 
 int16_t ModemSMS::Global_InitSMSList() {
@@ -302,7 +311,7 @@ int16_t ModemSMS::Modem_SendSMS2(const QString& number, const QString& text, int
     if (!blnPDUMode) return 0;
     codePage = codePageOfLanguage(m_ctx.gstrLanguageCode);
     const QString body = text.trimmed();
-    const QString to = number.trimmed();
+    const QString to = typedNumber(number);
     const bool ucs2 = tz_needs_ucs2(m_ctx, body);
     if (!isDialableNumber(to)) {
         // Not a number the modem can take; the text is kept in the drafts.
