@@ -8,10 +8,15 @@
 #include "link/clsWMModem.h"
 #include "link/frmComms.h"
 #include "link/tz_sdk.h"
+#include "platform/Clock.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 
 namespace dm {
+
+namespace {
+constexpr qint64 kProbeSecs = 2;  // the chipset answers its identification within that
+}
 
 void LinkWatch::tick() {
     if (!m_lost) {
@@ -23,14 +28,17 @@ void LinkWatch::tick() {
             takeBack(port);
             return;
         }
+        if (m_ctx.clock->seconds() - m_probedAt < kProbeSecs) return;
     }
     probe();
 }
 
-bool LinkWatch::portGone() const {
+bool LinkWatch::portGone() {
     if (!m_ctx.comms || m_ctx.gintCommPort == 0) return false;
-    const ComPort* port = m_ctx.comms->MSComm1(m_ctx.gintCommPort);
-    return !port || port->hasFailed();
+    ComPort* port = m_ctx.comms->MSComm1(m_ctx.gintCommPort);
+    if (!port) return true;
+    port->inCount();  // a read is what finds a device that went away
+    return port->hasFailed();
 }
 
 void LinkWatch::lose() {
@@ -60,6 +68,7 @@ void LinkWatch::probe() {
         port->write(QByteArrayLiteral("AT+CGMI\r"));
     }
     m_probing = true;
+    m_probedAt = m_ctx.clock->seconds();
 }
 
 int16_t LinkWatch::answered() {

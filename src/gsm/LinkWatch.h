@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 
@@ -21,7 +22,7 @@ class LinkWatch {
     bool isLost() const { return m_lost; }
 
   private:
-    bool portGone() const;
+    bool portGone();
     void lose();
     void probe();
     int16_t answered();
@@ -30,6 +31,7 @@ class LinkWatch {
     Deskmate& m_ctx;
     bool m_lost = false;
     bool m_probing = false;
+    qint64 m_probedAt = 0;  // seconds; an answer is given time to come before the next probe
     std::array<QString, 17> m_collected;
 };
 
