@@ -7,6 +7,7 @@
 #include "codec/PduCodec.h"
 #include "codec/TextConvert.h"
 #include "link/Modem.h"
+#include "link/UnsolicitedCodes.h"
 #include "link/clsWMModem.h"
 #include "link/tz_sdk.h"
 #include "platform/Clock.h"
@@ -94,9 +95,10 @@ int16_t ModemSMS::Modem_GetNewSMS(const QString& text) {
     if (m_loaded) {
         readNewMessage(*index);
     } else {
-        // Read before the first listing: the message moves to the PC inbox, then the rest loads.
+        // Read before the first listing: the message moves to the PC inbox, then the rest loads;
+        // the other parts of a long message, announced right after, move with it first.
         readNewMessage(*index);
-        Modem_ReloadAllSMS();
+        if (!smsIndicationIndex(unsolicitedCodes(m_ctx).nextUnit())) Modem_ReloadAllSMS();
     }
     return -1;
 }
@@ -212,6 +214,10 @@ int16_t ModemSMS::Modem_ExtractSMS_PDU(const QString& header, const QString& rep
         lastNumber = r.SMSPhoneNo;
         if (m_listingDone) {
             addToSimList(r);
+        } else if (msg.hasUserDataHeader() && tz_concat_info(msg.Message())) {
+            // One part of a long message: the PC inbox would keep it apart from the others, so
+            // it stays on the SIM, where the listing that follows shows the message whole.
+            continue;
         } else if (Global_PrepareSaveSMSToList(m_ctx, smsMovedText(msg.Message(), msg.DataCodingScheme_Alphabet()),
                                                QStringLiteral("Inbox"), QStringLiteral("REC READ"), QString(),
                                                r.SMSPhoneNo)) {

@@ -23,6 +23,7 @@ class UnsolicitedCodes {
     // The next code to serve with the lines that belong to it (a ring with its caller's
     // identity, a waiting call with the call's creation), framed as the modem sent them.
     QString takeUnit();
+    QString nextUnit() const { return m_units.value(0); }
     void clear();
 
     // The command a serial-layer exchange sent, outside the engine's header, while it waits.

@@ -378,3 +378,14 @@ TEST_F(SmsCommands, ATypedRecipientLosesItsBlanksAndDashes) {
     EXPECT_EQ(sentPdus()[0].toObject()[QStringLiteral("number")].toString(), QStringLiteral("+33612345678"));
     EXPECT_TRUE(pcTexts(QStringLiteral("DFT")).isEmpty());
 }
+
+TEST_F(SmsCommands, ALongMessageBeforeTheFirstListingIsShownWhole) {
+    start(emptySim());
+    sms();
+    modem().deliverSms(QStringLiteral("+33633333333"), longLatin);
+    pumpEvents();
+    EXPECT_TRUE(sms().Global_EndOfSMSList());
+    EXPECT_EQ(inboxTexts(), QStringList({longLatin}));
+    EXPECT_TRUE(pcTexts(QStringLiteral("IBX")).isEmpty());
+    EXPECT_EQ(simIndexes().size(), 3);
+}
