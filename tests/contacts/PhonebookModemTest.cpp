@@ -132,14 +132,14 @@ TEST_F(SimPhonebook, WritesAtTheFirstFreeLocationAndOverAFoundEntry) {
     sm.entries[4] = {QStringLiteral("222"), 129, QStringLiteral("Ann")};
     start();
     Phonebook book(ctx);
-    ASSERT_TRUE(book.Modem_WritePhoneRecToSIM(0, QStringLiteral("+6512345678"), QStringLiteral("New, \"Name\"\r")));
+    ASSERT_TRUE(book.Modem_WritePhoneRecToSIM(0, QStringLiteral("+65 1234-5678"), QStringLiteral("New, \"Name\"\r")));
     EXPECT_TRUE(written().contains(QStringLiteral("AT+CPBW=,\"+6512345678\",145,\"New, Name\"\r")));
 
     EXPECT_EQ(book.findPhoneRec(QStringLiteral("Ann"), false), 1);
     EXPECT_EQ(book.findPhoneRec(QStringLiteral("An"), true), 0);  // a prefix is not the name
     const int16_t ann = book.findPhoneRec(QStringLiteral(" Ann "), true);
     ASSERT_EQ(ann, 4);
-    EXPECT_EQ(book.writePhoneRec(ann, QStringLiteral("Ann"), QStringLiteral("+4477")), 1);
+    EXPECT_EQ(book.writePhoneRec(ann, QStringLiteral("Ann"), QStringLiteral("+44 (77)")), 1);
 
     const auto state = modem().sim().phonebooks[QStringLiteral("SM")].entries;
     EXPECT_EQ(state.value(2).number, QStringLiteral("6512345678"));
