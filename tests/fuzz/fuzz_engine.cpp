@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     if (!made) std::abort();
 
-    auto clock = std::make_shared<VirtualClock>();
+    // Coarse steps: the waits are long in virtual time, and each run goes through several.
+    auto clock = std::make_shared<VirtualClock>(QDateTime(QDate(2026, 1, 1), QTime(12, 0, 0)), 200);
     Deskmate ctx;
     ctx.clock = clock;
     ctx.programFolder = dir.filePath(QStringLiteral("bin"));
