@@ -132,7 +132,11 @@ ModemResponders& Modem::responders(Deskmate& ctx) {
 void Modem::connectReceiveEvent() {
     if (!m_ctx.comms) return;
     Deskmate* ctx = &m_ctx;
-    m_ctx.comms->onReceive = [ctx] { Modem(*ctx).Modem_ReadProcessReply(); };
+    m_ctx.comms->onReceive = [ctx] {
+        Modem engine(*ctx);
+        engine.m_onReceiveEvent = true;
+        engine.Modem_ReadProcessReply();
+    };
 }
 
 int Modem::Modem_CheckResponse(const QString& reply, const QString& expected) {
@@ -208,8 +212,8 @@ int16_t Modem::Modem_ReadReply() {
     for (;;) {
         if (TZ__in_count(m_ctx) > 0) buffer += TZ__read_from_com(m_ctx, m_ctx.gintCommPort);
         if ((buffer.size() >= 6 && buffer.endsWith(QStringLiteral("\r\n"))) || elapsed() >= kReadLimitSecs) break;
-        // Nothing is outstanding and the modem spoke by itself: that is served at once.
-        if (buffer.isEmpty() && !codes.isEmpty() && awaitsNoAnswer(modem().strSendCmdHdr)) break;
+        // The modem spoke by itself and no answer is awaited: that is served at once.
+        if (buffer.isEmpty() && !codes.isEmpty() && (m_onReceiveEvent || awaitsNoAnswer(modem().strSendCmdHdr))) break;
         clock.pause();
     }
     return -1;

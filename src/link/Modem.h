@@ -54,6 +54,7 @@ class Modem {
     bool checkOk(const QString& reply);
 
     Deskmate& m_ctx;
+    bool m_onReceiveEvent = false;  // the read was started by the receive event, not by a command
 };
 
 }  // namespace dm

@@ -204,3 +204,13 @@ TEST_F(Indications, ASilentModemIsReportedNotWaitedForEver) {
         EXPECT_TRUE(eventFile().contains(QStringLiteral(":::Modem not answering")));
     }
 }
+
+TEST_F(Indications, AnIndicationDuringACallIsServedWithoutWaiting) {
+    begin();
+    state().strSendCmdHdr = QStringLiteral("ATD");  // a call was dialled: its header stays set
+    modem().deliverSms(QStringLiteral("+33611111111"), QStringLiteral("Hello"));
+    const qint64 before = clock->msecs();
+    ASSERT_TRUE(port(1)->pumpReceiveEvent());
+    EXPECT_LT(since(before), 1000);
+    EXPECT_EQ(offered.size(), 1);
+}
