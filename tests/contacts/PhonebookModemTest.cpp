@@ -1,4 +1,5 @@
 #include "ModemFixture.h"
+#include "gsm/ModemSMS.h"
 #include "store/ContactLookup.h"
 
 #include <QJsonDocument>
@@ -197,4 +198,20 @@ TEST_F(SimPhonebook, ABareErrorIsAnErrorAndAnEchoedSelectionIsNone) {
     const qint64 before = clock().msecs();
     EXPECT_TRUE(book.Modem_SetPhoneStorage(QStringLiteral("\"MC\"")));
     EXPECT_LT(clock().msecs() - before, 5000);
+}
+
+TEST_F(SimPhonebook, AMessageAnnouncedInsideTheSizeReplyIsReadAfterTheReload) {
+    sim::Phonebook& sm = setup.sim.phonebooks[QStringLiteral("SM")];
+    sm.size = 50;
+    sm.entries[1] = {QStringLiteral("111"), 129, QStringLiteral("Al")};
+    sm.entries[2] = {QStringLiteral("222"), 129, QStringLiteral("Bo")};
+    start();
+    ModemSMS::of(ctx);
+    modem().injectIntoNextReply("+CMTI: \"SM\",9", 1);
+    ASSERT_TRUE(Phonebook(ctx).Global_ReloadSIMPhoneBook());
+    EXPECT_EQ(ctx.gintSIMMaxEntries, 50);
+    EXPECT_EQ(ctx.gclsSIMContact->count(), 2);
+    EXPECT_EQ(simRows(ctx), 2);
+    const QString sent = written();
+    EXPECT_GT(sent.indexOf(QStringLiteral("AT+CMGR=9\r")), sent.indexOf(QStringLiteral("AT+CPBR=1,50\r")));
 }
