@@ -5,6 +5,7 @@
 #include "link/ModemUi.h"
 #include "link/clsWMModem.h"
 #include "link/tz_sdk.h"
+#include "platform/Clock.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
@@ -23,6 +24,9 @@ bool isValidPinEntry(const QString& entry) {
 bool accepted(const QString& reply) {
     return reply.contains(QStringLiteral("OK\r"));
 }
+
+// How long a modem that has just restarted may answer "busy" before the SIM counts as not ready.
+constexpr qint64 kBusyLimitSecs = 30;
 
 }  // namespace
 
@@ -117,8 +121,23 @@ SimCheck SimPin::checkAtStartup() {
     // below are told apart by their numeric codes.
     TZ__send_wait(m_ctx, QStringLiteral("AT+CMEE=1\r"), 1);
     QString reply;
+    Clock& clock = *m_ctx.clock;
+    std::optional<qint64> busySince;
     for (;;) {
-        const QString line = cpinLine(TZ__cpin_query(m_ctx));
+        const QString answer = TZ__cpin_query(m_ctx);
+        // Right after a restart the modem answers 515 until it has read the SIM: ask again a
+        // second later.
+        if (answer.contains(QStringLiteral("+CME ERROR: 515"))) {
+            if (!busySince) busySince = clock.seconds();
+            if (clock.seconds() - *busySince < kBusyLimitSecs) {
+                const qint64 asked = clock.seconds();
+                while (clock.seconds() - asked < 1) clock.pause();
+                continue;
+            }
+        } else {
+            busySince.reset();
+        }
+        const QString line = cpinLine(answer);
         if (line == QStringLiteral("+CPIN: READY")) return SimCheck::Ready;
         if (line == QStringLiteral("+CPIN: SIM PIN")) {
             modemUi(m_ctx).restorePointer();

@@ -180,7 +180,8 @@ bool parseOperatorList(const QString& reply, QList<NetworkOperator>& operators) 
                 if (reply[j] == u')' && !quoted) close = j;
             }
             if (close < 0) return false;
-            const QStringList fields = splitFields(reply.mid(i + 1, close - i - 1));
+            QStringList fields = splitFields(reply.mid(i + 1, close - i - 1));
+            if (fields.size() == 2) fields = {fields[0], QString(), QString(), fields[1]};  // older firmware: no names
             if (fields.size() != 4) break;
             operators.append({fields[0].trimmed(), unquote(fields[1]), unquote(fields[2]), unquote(fields[3])});
             afterComma = false;

@@ -4,19 +4,36 @@
 #include "gsm/LoadingSequence.h"
 #include "gsm/SmsUi.h"
 #include "link/ModemUi.h"
+#include "store/ContactViews.h"
 
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
 namespace dm {
 
 struct Deskmate;
+class PanelListModel;
 
 // The program's main window: message boxes, folders and phonebooks, the detail pane, the
 // status line, the signal picture and the call controls. It is what the modem services show
 // their results on.
-class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel {
+class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel, public BusinessCardView {
   public:
     explicit frmPanel(Deskmate& ctx, QWidget* parent = nullptr);
     ~frmPanel() override;
@@ -28,19 +45,262 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel 
     QTimer Timer1;
     void Timer1_Timer();
     bool loadingDone() const { return m_loading.step == LoadingState::kDone; }
+    // The message timer: the SIM's messages are listed once the modem is ready.
+    QTimer tmr_SMS;
+    void tmr_SMS_Timer();
+    QTimer tmrGPRS;
+    void tmrGPRS_Timer();
+    QTimer tmr_CallStatus;
+    void tmr_CallStatus_Timer();
+    QTimer tmrDuration;
+    void tmrDuration_Timer();
 
     // Exit: the close sequence when the modem is usable, then Panel_Terminate.
     void lblExit_Click() override;
     void Panel_Terminate();
+    void lblHelp_Click();
+    void lblMinimize_Click();
     // Ends the program; tests replace it.
     std::function<void()> endProgram;
 
+    // The windows and programs the launchers open, set before loading ends; a launcher whose
+    // hook is empty stays disabled.
+    std::function<void()> openContacts;
+    std::function<void()> openCallRegisters;
+    std::function<void()> openSettings;
+    std::function<void()> startInternet;
+    std::function<void()> startEmail;
+    std::function<void()> startFax;
+    // The commands of the message, card and call panes that other windows' code carries out,
+    // by control name ("ssrSendMsg", "ssrDelete", "lblRejectCall", ...); the control is
+    // enabled once its command is set.
+    void setCommand(const QString& control, std::function<void()> command);
+
+    void ssrContact_Click();
+    void ssrSMS_Click();
+    void ssrPhone_Click();
+    void ssrSetting_Click();
+    void ssrInternet_Click();
+    void ssrEmail_Click();
+    void ssrFax_Click();
+    void ssrCallData_Click();
+
+    // Busy mode: launchers and views off while a long modem operation runs; withCallData
+    // also takes ssrCallData.
+    void Panel_DisableControls(bool withCallData);
+    void Panel_EnableControls(bool withCallData);
+
+    // Views.
+    void Panel_PrepareTreeView(const QString& title);
+    bool Panel_PrepareListView(const QString& code);
+    bool Panel_ScreenInit(const QString& code);
+    void Panel_EnableDisable(bool phonebook);
+    void Panel_ShowDetail(int row);
+    void Global_ClearPanelDisplay();
+    void tvwSMSPhone_NodeClick(QTreeWidgetItem* node);
+    void lvwDetail_ItemClick(int row) { Panel_ShowDetail(row); }
+    void lvwDetail_ColumnClick(int column);
+    QString mode() const { return m_mode; }
+    // Picture index of a signal strength: 99 and anything unknown 0, then 1 to 4 by level.
+    static int antennaIndex(const QString& strength);
+    int shownAntenna() const { return m_antenna; }
+    void Form_Resize();
+
+    // Folders.
+    void lblNewFolder_Click();
+    void lblDeleteFolder_Click();
+
+    // Edit commands on txtMsg.
+    void Panel_EditCopyProc();
+    void Panel_EditCutProc();
+    void Panel_EditPasteProc();
+    void Panel_EditDeleteProc();
+
+    // Printing: kind is the text of STA_PRINT_SMS or of STA_PRINT_BUSINESS_CARD.
+    void Panel_Print(const QString& kind);
+
+    void chkDByte_Click();
+    void Panel_BusinessCardShowPhoneNo(const QString& number);
+
     // ModemUi and SmsUi (one status line for both).
     void setStatus(const QString& text) override;
+    void Panel_PaintAntenna(const QString& strength) override;
+    void setOperatorName(const QString& name) override;
+    void showGPRS(bool visible) override;
+    void restorePointer() override;
+    void loadedReady() override;
+    void loadedWithoutModem() override;
+    void loadedWithoutSIM() override;
+    void Global_ShowPanelStatus(const QString& text) override;
+    void setStorageFullText(const QString& text) override;
+    bool Global_PlayPCBuzzle(const QString& header) override;
+    QString currentListCode() const override { return m_listCode; }
+    bool refreshInbox() override;
+
+    // CallPanel.
+    QString numberBox() const override;
+    void setNumberBox(const QString& text) override;
+    void focusNumberBox() override;
+    void setDuration(const QString& text) override;
+    void startDurationTimer() override;
+    void stopDurationTimer() override;
+    void showCallControls() override;
+
+    // BusinessCardView.
+    void setBusinessCard(const BusinessCardFields& card) override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Widget building (frmPanelLayout.cpp).
+    void buildUi();
+    QWidget* buildHeader();
+    QWidget* buildLaunchers();
+    QWidget* buildTreeColumn();
+    QWidget* buildListColumn();
+    QWidget* buildDetailColumn();
+    QWidget* buildStatusLine();
+    QFrame* buildMessagePane();
+    QFrame* buildBusinessCard();
+    QFrame* buildDialPad();
+    QToolButton* launcher(const char* name, const char* captionKey);
+    QToolButton* commandButton(const char* name, const char* tipKey);
+    void applyTexts();
+    void loadPictures();
+    QPixmap picture(const QString& relativePath) const;
+    QIcon nodeIcon(const QString& name) const;
+
+    // Launchers and their states.
+    QList<QToolButton*> launchers() const;
+    bool hasAction(QToolButton* button) const;
+    void setLauncherEnabled(QToolButton* button, bool enabled);
+    void applyModemStateToLaunchers(bool forLoading);
+    void readSimPhonebookSizes();
+    void released(QToolButton* button);
+
+    // Tree and list helpers.
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& icon);
+    QTreeWidgetItem* findNode(const QString& key) const;
+    QTreeWidgetItem* selectedNode() const;
+    bool isMessageList(const QString& code) const;
+    void sortByDate(Qt::SortOrder order);
+    // The list's rows from the stores; a failed load leaves the list empty.
+    bool fillMessages(const QString& code);
+    bool fillPhonebook(const QString& code);
+    void markRead(int row);
+    void showMessage(int row);
+    void showContact(int row);
+
+    // Printing bodies.
+    void Panel_PrintSMS();
+    void Panel_PrintBusinessCard();
+
+    void trace(int step);
+    void message(const QString& key, int style);
+
+  public:
+    // Controls, named as the tests and screenshots find them.
+    QLabel* imgbkgnd_en = nullptr;
+    QLabel* lblLanguage = nullptr;
+    QToolButton* lblExit = nullptr;
+    QToolButton* lblHelp = nullptr;
+    QToolButton* lblMinimize = nullptr;
+    QToolButton* ssrContact = nullptr;
+    QToolButton* ssrSMS = nullptr;
+    QToolButton* ssrPhone = nullptr;
+    QToolButton* ssrSetting = nullptr;
+    QToolButton* ssrInternet = nullptr;
+    QToolButton* ssrEmail = nullptr;
+    QToolButton* ssrFax = nullptr;
+    QToolButton* ssrCallData = nullptr;
+    QTreeWidget* tvwSMSPhone = nullptr;
+    QTreeView* lvwDetail = nullptr;
+    PanelListModel* lvwModel = nullptr;
+    QLabel* lblListViewTitle = nullptr;
+    QToolButton* lblNewFolder = nullptr;
+    QToolButton* lblDeleteFolder = nullptr;
+    QCheckBox* chkDByte = nullptr;
+    QLabel* lblPhoneBook = nullptr;
+    QLabel* picAntenna = nullptr;
+    QLabel* lblNetOperName = nullptr;
+    QLabel* imgGPRS = nullptr;
+    QLabel* lblStatusCap = nullptr;
+    QLabel* lblStatus = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lblSMSFull = nullptr;
+    // Message pane.
+    QFrame* fraTopBarSMS = nullptr;
+    QFrame* fraSMS = nullptr;
+    QToolButton* ssrSendMsg = nullptr;
+    QToolButton* ssrNewMsg = nullptr;
+    QToolButton* ssrForward = nullptr;
+    QToolButton* ssrReply = nullptr;
+    QToolButton* ssrCopy = nullptr;
+    QToolButton* ssrCut = nullptr;
+    QToolButton* ssrPaste = nullptr;
+    QToolButton* ssrDelete = nullptr;
+    QToolButton* ssrPrintSMS = nullptr;
+    QToolButton* ssrSave = nullptr;
+    QToolButton* ssrExportSMS = nullptr;
+    QLineEdit* txtSMSNo = nullptr;
+    QPushButton* cmdSMSTo = nullptr;
+    QPlainTextEdit* txtMsg = nullptr;
+    QLabel* lblSMSFrom = nullptr;
+    QLabel* lblSMSRecvTime = nullptr;
+    QLabel* lblMsgCounter = nullptr;
+    QLabel* lblReplySMSNo = nullptr;
+    QComboBox* cbEncoding = nullptr;
+    // Business-card pane.
+    QFrame* fraTopBarBC = nullptr;
+    QFrame* fraBusinessCard = nullptr;
+    QLabel* lblBusinessCard = nullptr;
+    QToolButton* ssrSendBusinessCard = nullptr;
+    QToolButton* ssrPrintBC = nullptr;
+    QToolButton* ssrExport = nullptr;
+    QLabel* lblBCName = nullptr;
+    QLabel* lblBCPhoneNo = nullptr;
+    QLabel* lblCompany = nullptr;
+    QLabel* lblOffTel = nullptr;
+    QLabel* lblOffFax = nullptr;
+    QLabel* lblMobileNo = nullptr;
+    QLabel* lblHomeTel = nullptr;
+    QLabel* lblEmail = nullptr;
+    QLabel* lblURL = nullptr;
+    QLabel* lblBCNameData = nullptr;
+    QPushButton* lblBCPhoneData = nullptr;
+    QLabel* lblCompanyData = nullptr;
+    QPushButton* lblOffTelData = nullptr;
+    QLabel* lblOffFaxData = nullptr;
+    QPushButton* lblMobileNoData = nullptr;
+    QPushButton* lblHomeTelData = nullptr;
+    QLabel* lblEmailData = nullptr;
+    QLabel* lblURLData = nullptr;
+    // Call controls.
+    QFrame* fraDialPad = nullptr;
+    QLineEdit* txtPhoneNo = nullptr;
+    QPushButton* lblMakeCall = nullptr;
+    QPushButton* lblRejectCall = nullptr;
+    QPushButton* lblKeypad = nullptr;
+    QPushButton* lblModemPhone = nullptr;
+    QLabel* lblDuration = nullptr;
 
   private:
     Deskmate& m_ctx;
     LoadingState m_loading;
+    QString m_mode = QStringLiteral("M");
+    QString m_listCode = QStringLiteral("IBX");
+    QString m_listTitle;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_loaded = false;
+    bool m_shuttingDown = false;
+    bool m_buildingTree = false;
+    bool m_renaming = false;  // a new folder's name is being typed
+    int m_antenna = 0;
+    int m_smsListFailures = 0;
+    QPixmap m_antennaPictures[5];
+    QHash<QString, std::function<void()>> m_commands;
 };
 
 }  // namespace dm

@@ -8,6 +8,8 @@
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
 
+#include <QHash>
+
 namespace dm {
 
 int16_t clsWMSMS::GetLocalIndex(const QString& id) const {
@@ -38,13 +40,20 @@ QStringList clsWMSMS::GetSMSIds(const QString& id) const {
 bool clsWMSMS::LoadToSMSList(QList<SMSListItem>& items, bool clear) const {
     if (clear) items.clear();
     const QList<StoredPart> parts = storedParts();
+    // One look-up per number: a box holds many messages of the same few parties.
+    QHash<QString, QString> names;
+    const auto nameOf = [&](const QString& number) {
+        auto it = names.constFind(number);
+        if (it == names.cend()) it = names.insert(number, GetNameByNumber(m_ctx, number));
+        return *it;
+    };
     for (int k = 0; k < m_records.size(); ++k) {
         const QString joined = tz_joined_text(parts, k);
         if (joined.isEmpty()) continue;
         const SMSRecord& r = m_records[k];
         SMSListItem item;
         item.statusText = Get_Text(m_ctx, smsStatusTextKey(r.SMSStatus));
-        item.party = r.SMSName.isEmpty() ? GetNameByNumber(m_ctx, r.SMSPhoneNo) : r.SMSName;
+        item.party = r.SMSName.isEmpty() ? nameOf(r.SMSPhoneNo) : r.SMSName;
         item.dateTime = r.SMSDateTime;
         // A joined message shows the start of its whole text, not of its first part.
         item.message = joined == r.SMSText ? r.SMSDispText : smsFirstLine(joined);

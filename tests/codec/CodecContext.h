@@ -3,17 +3,11 @@
 #include "codec/CodeMap.h"
 #include "codec/CodePageDb.h"
 #include "platform/Deskmate.h"
+#include "support/PrintQString.h"
 
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-// Readable failures for texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace dm {
 

@@ -2,6 +2,7 @@
 #include "gsm/GsmResponders.h"
 #include "gsm/LoadingSequence.h"
 #include "gsm/SimPin.h"
+#include "link/Modem.h"
 #include "link/clsWMModem.h"
 #include "link/frmComms.h"
 #include "link/tz_sdk.h"
@@ -23,16 +24,18 @@ namespace {
 
 constexpr int kCom = 5;
 
-// Start-up as the program runs it, on the real serial port and clock: discovery, the SIM
-// check with its PIN, then the panel's loading sequence (GPRS attach, initialisation with
-// registration and operator, PDU mode).
+// Start-up as the program runs it, on the real serial port and clock: discovery, the radio
+// switched on (the chipset restarts and answers 515 for a while), the SIM check with its PIN,
+// then the panel's loading sequence (GPRS attach, initialisation with registration and
+// operator, PDU mode).
 TEST(StartupOnPty, FindsTheModemUnlocksTheSimAndLoadsIt) {
     ensureCoreApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile scenario(dir.filePath(QStringLiteral("scenario.json")));
     ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
-    scenario.write(R"({"sim": {"pinRequest": true, "pin": "2468"}, "network": {"registerMs": 300}})");
+    scenario.write(R"({"radio": 0, "restartMs": 6000, "sim": {"pinRequest": true, "pin": "2468"},
+                       "network": {"registerMs": 300}})");
     scenario.close();
 
     SimulatorProcess sim;
@@ -53,6 +56,9 @@ TEST(StartupOnPty, FindsTheModemUnlocksTheSimAndLoadsIt) {
     ctx.gintCommPort = TZ__find_modem(ctx);
     ASSERT_EQ(ctx.gintCommPort, kCom);
 
+    Modem engine(ctx);
+    ASSERT_EQ(engine.Modem_SendCmdWaitReply(QStringLiteral("AT+CFUN?\r")), 0);  // the radio is off
+    ASSERT_EQ(engine.Modem_SendCmdWaitReply(QStringLiteral("AT+CFUN=1\r")), -1);
     ASSERT_EQ(SimPin(ctx).checkAtStartup(), SimCheck::Ready);
     EXPECT_EQ(prompter->shown().size(), 1);  // the PIN window, nothing else
 

@@ -83,6 +83,14 @@ TEST_F(NetworkTest, OperatorScanArrivingInPieces) {
     EXPECT_EQ(state().strSendCmdHdr, QString());
 }
 
+TEST_F(NetworkTest, OperatorScanOfOlderFirmwareHasCodesOnly) {
+    setup.device.oldFirmware = true;
+    start();
+    EXPECT_EQ(Network(ctx).Modem_GetHomeNetworkList(), -1);
+    EXPECT_EQ(ui->operators,
+              QList<NetworkOperator>({{"2", "", "", "20801"}, {"1", "", "", "20810"}, {"3", "", "", "20820"}}));
+}
+
 TEST_F(NetworkTest, OperatorScanRefused) {
     start();
     modem().radio() = 0;

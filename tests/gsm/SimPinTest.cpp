@@ -38,7 +38,9 @@ TEST_F(SimPinTest, StartupAsksForThePinAndKeepsItOutOfTheTrace) {
     start();
     ctx.gintTraceLevel = 3;  // every command sent goes to the event file
     answer({"12a4", "123", " 1234 "});
+    const qint64 before = clock->elapsedMs();
     EXPECT_EQ(SimPin(ctx).checkAtStartup(), SimCheck::Ready);
+    EXPECT_LT(clock->elapsedMs() - before, 1000);        // the "+CPIN:" line ends each query, no time-out
     EXPECT_EQ(pinsSent(), QList<QByteArray>({"1234"}));  // refused entries never reach the modem
     EXPECT_EQ(messages(), QStringList({"text of ERROR_SIM_PIN", "text of ERROR_SIM_PIN"}));
     EXPECT_EQ(prompter->shown().first().text, QStringLiteral("Please enter\r\r SIM PIN"));
@@ -124,6 +126,66 @@ TEST_F(SimPinTest, SimLockResponseThroughTheEngine) {
     }
     EXPECT_EQ(ctx.gintModemState, 2);  // from the last case
     EXPECT_EQ(pinsSent(), QList<QByteArray>({"1111", "12345678,4321"}));
+}
+
+// The modem answers "AT+CPIN?" with the state line alone; the engine's read ends on it.
+TEST_F(SimPinTest, StatusQueryThroughTheEngineEndsOnTheStateLine) {
+    configured();
+    start();
+    SimPin sim(ctx);
+    answer({"1234"});
+    qint64 before = clock->elapsedMs();
+    EXPECT_EQ(sim.Modem_ChkSIMStatus(), -1);  // the PIN was asked for and sent
+    EXPECT_LT(clock->elapsedMs() - before, 2000);
+    EXPECT_EQ(pinsSent(), QList<QByteArray>({"1234"}));
+    clock->advance(500);
+    EXPECT_TRUE(port(1)->pumpReceiveEvent());
+    before = clock->elapsedMs();
+    EXPECT_EQ(sim.Modem_ChkSIMStatus(), 1);
+    EXPECT_LT(clock->elapsedMs() - before, 2000);
+    EXPECT_EQ(ctx.gstrSIMState, QStringLiteral("READY"));
+}
+
+namespace {
+
+// The modem is met with its radio off; switching it on restarts the chipset, which answers
+// "+CME ERROR: 515" to SIM commands for restartMs.
+class SimAfterRestartTest : public SimPinTest {
+  protected:
+    SimCheck checkAfterRestart(int restartMs) {
+        setup.device.radio = 0;
+        setup.device.restartMs = restartMs;
+        start();
+        Modem engine(ctx);
+        EXPECT_EQ(engine.Modem_SendCmdWaitReply(QStringLiteral("AT+CFUN?\r")), 0);
+        EXPECT_EQ(engine.Modem_SendCmdWaitReply(QStringLiteral("AT+CFUN=1\r")), -1);
+        answer({"1234"});
+        switchedOn = clock->elapsedMs();
+        return SimPin(ctx).checkAtStartup();
+    }
+    qsizetype queries() const { return heard().count("AT+CPIN?"); }
+
+    qint64 switchedOn = 0;
+};
+
+}  // namespace
+
+TEST_F(SimAfterRestartTest, StartupAsksAgainUntilTheRestartedModemHasReadTheSim) {
+    EXPECT_EQ(checkAfterRestart(8000), SimCheck::Ready);
+    EXPECT_LT(clock->elapsedMs() - switchedOn, 11000);  // busy until 8.3 s after switching on
+    EXPECT_GE(queries(), 2);
+    EXPECT_LE(queries(), 6);  // about one query a second, not a flood
+    EXPECT_EQ(pinsSent(), QList<QByteArray>({"1234"}));
+    EXPECT_EQ(ctx.gintModemState, 0);
+    EXPECT_TRUE(modem().simReady());
+}
+
+TEST_F(SimAfterRestartTest, AModemThatStaysBusyLeavesTheSimNotReady) {
+    EXPECT_EQ(checkAfterRestart(600000), SimCheck::NotReady);
+    EXPECT_EQ(ctx.gintModemState, 2);
+    EXPECT_LT(clock->elapsedMs() - switchedOn, 40000);
+    EXPECT_LE(queries(), 32);
+    EXPECT_TRUE(pinsSent().isEmpty());
 }
 
 TEST_F(SimPinTest, TheAnswerToAPinComesByTheReceiveEvent) {

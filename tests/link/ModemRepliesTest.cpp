@@ -101,6 +101,10 @@ TEST(ModemReplies, OperatorScan) {
         {"2", "Orange F", "Orange", "20801"}, {"3", "SFR", "SFR", "20810"}, {"1", "F, Bouygues", "BYTEL", "20820"}};
     EXPECT_EQ(ops, expected);
 
+    ops.clear();  // older Wavecom firmware lists the status and the numeric code only
+    EXPECT_TRUE(parseOperatorList("\r\n+COPS: (2,20801),(3,20820),,(0-4),(0,2)\r\n\r\nOK\r\n", ops));
+    EXPECT_EQ(ops, (QList<NetworkOperator>{{"2", "", "", "20801"}, {"3", "", "", "20820"}}));
+
     ops.clear();
     EXPECT_FALSE(parseOperatorList("\r\n+COPS: (2,\"Orange F\",\"Orange\",\"20801\"),(3,\"SF", ops));
     EXPECT_EQ(ops.size(), 1);

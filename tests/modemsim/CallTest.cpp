@@ -75,5 +75,39 @@ TEST_F(Calls, UnansweredCallerIsAMissedCallAndTransferEndsBothCalls) {
     EXPECT_EQ(send("AT+CHLD=4;+CLCC\r"), "\r\nOK\r\n");
 }
 
+TEST_F(Calls, ToneAndPulseModifiersAreIgnoredAndActivityFollowsTheCalls) {
+    EXPECT_EQ(send("AT+CPAS\r"), "\r\n+CPAS: 0\r\n\r\nOK\r\n");
+    EXPECT_EQ(send("ATDT0612345679;\r", 300), "\r\n+WIND: 5,1\r\n");
+    EXPECT_EQ(send("AT+CPAS\r"), "\r\n+CPAS: 4\r\n\r\nOK\r\n");
+    EXPECT_EQ(modem().stateJson()["calls"].toArray()[0].toObject()["number"].toString(), "0612345679");
+    EXPECT_EQ(send("ATH\r"), "\r\nOK\r\n");
+    EXPECT_EQ(send("atdp+4930;\r", 300), "\r\n+WIND: 5,1\r\n");
+    EXPECT_EQ(modem().stateJson()["calls"].toArray()[0].toObject()["number"].toString(), "+4930");
+    EXPECT_EQ(send("ATH\r"), "\r\nOK\r\n");
+    modem().ring(QStringLiteral("0699"));
+    wait(10);
+    EXPECT_EQ(send("AT+CPAS\r"), "\r\n+CPAS: 3\r\n\r\nOK\r\n");
+}
+
+TEST_F(Calls, TheNetworkEndsACallNobodyAnswers) {
+    send("ATD0612;\r", 2000);
+    modem().farEndBusy();
+    // A new call with the same index is not ended by the first call's time-out.
+    EXPECT_EQ(send("ATD0612;\r", 2000), "\r\nBUSY\r\n\r\n+WIND: 6,1\r\n\r\n+WIND: 5,1\r\n\r\n+WIND: 2\r\n");
+    EXPECT_EQ(wait(57990), "");  // past the first call's minute
+    EXPECT_EQ(wait(10), "\r\nNO ANSWER\r\n\r\n+WIND: 6,1\r\n");
+    EXPECT_EQ(send("AT+CLCC\r"), "\r\nOK\r\n");
+
+    ModemSetup s = defaultSetup();
+    s.network.noAnswerMs = 5000;
+    s.network.noAnswerResult = "NO CARRIER";
+    ModemLine other(clock, s);
+    other.received("ATD0612;\r", "115200,N,8,1");
+    clock.advance(4990);
+    EXPECT_EQ(other.take(clock.msecs()), "ATD0612;\r");
+    clock.advance(10);
+    EXPECT_EQ(other.take(clock.msecs()), "\r\nNO CARRIER\r\n");
+}
+
 }  // namespace
 }  // namespace dm::sim

@@ -12,15 +12,6 @@ TEST_F(Framing, EchoesUntilSwitchedOffAndAnswersVerbose) {
     EXPECT_EQ(send("AT\r"), "\r\nOK\r\n");
 }
 
-struct Exchange {
-    const char* request;
-    const char* reply;
-};
-
-void PrintTo(const Exchange& e, std::ostream* os) {
-    *os << QByteArray(e.request).trimmed().constData();
-}
-
 class Identity : public ModemFixture, public ::testing::WithParamInterface<Exchange> {};
 
 TEST_P(Identity, Answers) {

@@ -10,10 +10,7 @@ using Phonebook = ModemFixture;
 
 TEST_F(Phonebook, ReadsWritesFindsAndDeletes) {
     quiet();
-    struct Case {
-        const char* request;
-        const char* reply;
-    } cases[] = {
+    expectAnswers({
         {"AT+CPBS?\r", "\r\n+CPBS: \"SM\",3,250\r\n\r\nOK\r\n"},
         {"AT+CPBR=1,3\r",
          "\r\n+CPBR: 1,\"+33612345678\",145,\"Alice\"\r\n+CPBR: 2,\"0612345679\",129,\"Bob\"\r\n"
@@ -37,11 +34,20 @@ TEST_F(Phonebook, ReadsWritesFindsAndDeletes) {
         {"AT+CPBW=2,\"0123\",129,\"Call\"\r", "\r\n+CME ERROR: 3\r\n"},
         {"AT+WDCP=\"MC\";+CPBR=1,10\r", "\r\nOK\r\n"},
         {"AT+WDCP=\"SM\"\r", "\r\n+CME ERROR: 3\r\n"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(send(c.request), c.reply) << c.request;
+    });
     const QJsonArray sm =
         modem().stateJson()["sim"].toObject()["phonebooks"].toObject()["SM"].toObject()["entries"].toArray();
     EXPECT_EQ(sm.size(), 4);
+}
+
+TEST_F(Phonebook, FixedDiallingAndOwnNumbersAreListedAndReadable) {
+    quiet();
+    EXPECT_EQ(send("AT+CPBS=?\r"), "\r\n+CPBS: (\"SM\",\"LD\",\"MC\",\"RC\",\"FD\",\"ON\")\r\n\r\nOK\r\n");
+    EXPECT_EQ(send("AT+CPBS=\"FD\";+CPBS?;+CPBR=1,10\r"),
+              "\r\n+CPBS: \"FD\",1,10\r\n\r\n+CPBR: 1,\"+33612345678\",145,\"Alice\"\r\n\r\nOK\r\n");
+    EXPECT_EQ(send("AT+CPBW=2,\"0123\",129,\"Eve\"\r"), "\r\n+CME ERROR: 3\r\n");
+    EXPECT_EQ(send("AT+WDCP=\"FD\"\r"), "\r\n+CME ERROR: 3\r\n");
+    EXPECT_EQ(send("AT+CPBS=\"ON\";+CPBR=1,2\r"), "\r\n+CPBR: 1,\"+33600000001\",145,\"Own number\"\r\n\r\nOK\r\n");
 }
 
 TEST_F(Phonebook, FullPhonebookRefusesANewEntry) {

@@ -34,9 +34,29 @@ TEST(Scenario, FileDescribesSimPhonebooksMessagesAndNetwork) {
               "\r\n+CPBR: (1-20),20,10\r\n\r\nOK\r\n");
 }
 
+TEST(Scenario, DeviceAndNetworkServices) {
+    QString error;
+    const auto setup = parseScenario(R"({
+        "restartMs": 5000, "radio": 0, "firmware": "old", "battery": 40,
+        "network": {"noAnswerMs": 30000, "noAnswerResult": "NO CARRIER",
+                    "ussd": [{"code": "*101#", "answer": "Bonus 5 EUR", "dcs": 72}]}})",
+                                     &error);
+    ASSERT_TRUE(setup) << error.toStdString();
+    EXPECT_EQ(setup->device.restartMs, 5000);
+    EXPECT_EQ(setup->device.radio, 0);
+    EXPECT_TRUE(setup->device.oldFirmware);
+    EXPECT_EQ(setup->device.battery, 40);
+    EXPECT_EQ(setup->network.noAnswerMs, 30000);
+    EXPECT_EQ(setup->network.noAnswerResult, "NO CARRIER");
+    EXPECT_EQ(setup->network.ussd.keys(), QStringList{QStringLiteral("*101#")});
+    EXPECT_EQ(setup->network.ussd[QStringLiteral("*101#")].dcs, 72);
+    EXPECT_FALSE(parseScenario("{}", &error)->device.oldFirmware);
+}
+
 TEST(Scenario, InvalidFilesAreRefusedWithAReason) {
     for (const char* bad : {"{", R"({"sim": {"messages": [{"status": "LOST"}]}})",
-                            R"({"sim": {"phonebooks": {"XX": {}}}})", R"({"sim": {"messages": [{"pdu": "ZZ"}]}})"}) {
+                            R"({"sim": {"phonebooks": {"XX": {}}}})", R"({"sim": {"messages": [{"pdu": "ZZ"}]}})",
+                            R"({"firmware": "beta"})", R"({"network": {"noAnswerResult": "BUSY"}})"}) {
         QString error;
         EXPECT_FALSE(parseScenario(bad, &error)) << bad;
         EXPECT_FALSE(error.isEmpty()) << bad;

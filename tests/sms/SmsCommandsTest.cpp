@@ -247,6 +247,17 @@ TEST_F(SmsCommands, DeletingAThreePartMessageDeletesEveryPart) {
     EXPECT_EQ(ui->storageFull, QString());
 }
 
+TEST_F(SmsCommands, StorageAnswerOfOlderFirmwareIsRead) {
+    sim::ModemSetup s = emptySim();
+    store(s, "+33611111111", "One", {2});
+    s.sim.smsSize = 25;
+    s.device.oldFirmware = true;  // +CPMS: "SM",1,25,"SM",1,25
+    start(s);
+    EXPECT_EQ(sms().Modem_GetSMSStorage(), -1);
+    EXPECT_EQ(ctx.gclsModem->intSMSCnt, 1);
+    EXPECT_EQ(ctx.gclsModem->intSMSTotalAvail, 25);
+}
+
 TEST_F(SmsCommands, ServiceCentreIsReadFromTheSim) {
     for (const QString& smsc : {QStringLiteral("+33689004000"), QStringLiteral("0689004000")}) {
         sim::ModemSetup s = emptySim();

@@ -34,6 +34,21 @@ Call* findIndex(Modem& m, int index) {
     return nullptr;
 }
 
+Call* findSerial(Modem& m, int serial) {
+    for (Call& c : m.calls()) {
+        if (c.serial == serial) return &c;
+    }
+    return nullptr;
+}
+
+// A dialled call that never got a line: its final result, then +WIND: 6 for the release.
+void endDialling(Modem& m, const Call& call, const QByteArray& result) {
+    const int index = call.index;
+    m.calls().removeIf([index](const Call& c) { return c.index == index; });
+    m.finalResult(Reply::result(result));
+    m.wind(6, "6," + QByteArray::number(index));
+}
+
 QByteArray quotedNumber(const Call& c) {
     return "\"" + c.number.toLatin1() + "\"," + QByteArray::number(c.type);
 }
@@ -75,12 +90,16 @@ Call newCall(Modem& m, int dir, int state, const QString& number) {
     c.state = state;
     c.number = number;
     c.type = number.startsWith(u'+') ? 145 : 129;
+    c.serial = m.nextCallSerial();
     return c;
 }
 
 Reply dial(Modem& m, const AtCommand& cmd) {
     QByteArray target = cmd.args;
     if (auto gate = m.simGate(false)) return *gate;
+    // The tone and pulse modifiers of analogue modems mean nothing here and are skipped.
+    if (target.startsWith('T') || target.startsWith('t') || target.startsWith('P') || target.startsWith('p'))
+        target.remove(0, 1);
     if (target.toUpper().startsWith('L')) {  // ATDL: the last number dialled
         const auto& ld = m.sim().phonebooks[QStringLiteral("LD")].entries;
         if (ld.isEmpty()) return Reply::error();
@@ -100,14 +119,22 @@ Reply dial(Modem& m, const AtCommand& cmd) {
     m.calls().append(call);
     phonebooks::recordCall(m.sim(), QStringLiteral("LD"), number);
     const int index = call.index;
+    const int serial = call.serial;
     m.after(kCreatedMs, [&m, index] { m.wind(5, "5," + QByteArray::number(index)); });
-    m.after(kAlertingMs, [&m, index] {
-        Call* c = findIndex(m, index);
+    m.after(kAlertingMs, [&m, serial] {
+        Call* c = findSerial(m, serial);
         if (!c || c->state != Dialling) return;
         c->state = Alerting;
         m.wind(2);
         if (m.network().farEndAnswerMs >= 0) m.after(m.network().farEndAnswerMs, [&m] { calls::farEndAnswers(m); });
     });
+    // The network gives up on a party that never picks up.
+    if (m.network().noAnswerMs >= 0) {
+        m.after(m.network().noAnswerMs, [&m, serial] {
+            const Call* c = findSerial(m, serial);
+            if (c && (c->state == Dialling || c->state == Alerting)) endDialling(m, *c, m.network().noAnswerResult);
+        });
+    }
     // The final result comes when the far end answers, is busy or never picks up.
     return Reply::none();
 }
@@ -235,6 +262,14 @@ Reply clip(Modem& m, const AtCommand& cmd) {
     return intSetting(cmd, m.profile().clip, 0, 1);
 }
 
+// 0 ready, 3 ringing, 4 a call in progress.
+Reply cpas(Modem& m, const AtCommand& cmd) {
+    if (cmd.kind == AtCommand::Kind::Test) return Reply::ok({"+CPAS: (0-5)"});
+    if (cmd.kind != AtCommand::Kind::Action) return Reply::cme(cme::kNotAllowed);
+    const int status = findState(m, {Active, Held, Dialling, Alerting}) ? 4 : (m.calls().isEmpty() ? 0 : 3);
+    return Reply::ok({"+CPAS: " + QByteArray::number(status)});
+}
+
 Reply ccwa(Modem& m, const AtCommand& cmd) {
     if (cmd.kind == AtCommand::Kind::Test) return Reply::ok({"+CCWA: (0-1)"});
     if (cmd.kind == AtCommand::Kind::Read) return Reply::ok({"+CCWA: " + QByteArray::number(m.profile().ccwa)});
@@ -280,12 +315,7 @@ void farEndAnswers(Modem& m) {
 }
 
 void farEndBusy(Modem& m) {
-    Call* c = findState(m, {Dialling, Alerting});
-    if (!c) return;
-    const int index = c->index;
-    m.calls().removeIf([index](const Call& call) { return call.index == index; });
-    m.finalResult(Reply::result("BUSY"));
-    m.wind(6, "6," + QByteArray::number(index));
+    if (const Call* c = findState(m, {Dialling, Alerting})) endDialling(m, *c, "BUSY");
 }
 
 void farEndHangsUp(Modem& m, int index) {
@@ -309,6 +339,7 @@ void addCallCommands(CommandTable& t) {
     t["+CRC"] = [](Modem& m, const AtCommand& c) { return intSetting(c, m.profile().crc, 0, 1); };
     t["+CLIP"] = clip;
     t["+CCWA"] = ccwa;
+    t["+CPAS"] = cpas;
 }
 
 }  // namespace dm::sim

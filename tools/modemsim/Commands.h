@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <functional>
+#include <optional>
 
 namespace dm::sim {
 
@@ -20,6 +21,15 @@ Reply intSetting(const AtCommand& cmd, int& value, int lo, int hi);
 QByteArray infoLine(const AtCommand& cmd, const QByteArray& value);
 // A phone number's characters as the dial string check sees them: digits, "*", "#", "+" first.
 bool isDialNumber(const QString& number);
+
+// The location area and cell the modem camps on, as +CREG and +CGREG add them: ,"lac","ci".
+QByteArray cellLocation();
+// Texts in the character set chosen with +CSCS: hexadecimal UTF-16 for "UCS2"; nothing when the
+// hexadecimal is not valid.
+QByteArray toCharset(Modem& m, const QString& text);
+std::optional<QString> fromCharset(Modem& m, const QByteArray& raw);
+// A +CUSD: report of a network answer, shown when the presentation is on.
+void reportUssd(Modem& m, int status, const QString& text, int dcs);
 
 // Each command family adds its commands to the table the modem dispatches on.
 void addDeviceCommands(CommandTable& table);

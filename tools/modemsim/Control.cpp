@@ -76,7 +76,9 @@ QByteArray runControl(Modem& m, const QByteArray& line) {
         cmd == "ring" ? m.ring(caller) : m.waitingCall(caller);
         return "OK";
     }
-    if (cmd == "answer") {
+    if (cmd == "ussd" && w.size() > 1) {
+        m.networkUssd(QString::fromUtf8(restAfter(line, 1)));
+    } else if (cmd == "answer") {
         m.farEndAnswers();
     } else if (cmd == "busy") {
         m.farEndBusy();

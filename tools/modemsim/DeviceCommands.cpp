@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "Modem.h"
 
+#include <QRegularExpression>
+
 namespace dm::sim {
 
 namespace {
@@ -9,6 +11,10 @@ constexpr const char* kManufacturer = "WAVECOM MODEM";
 constexpr const char* kModel = "MULTIBAND  900E  1800";
 constexpr const char* kRevision = "641b09gg.Q2406B 1266500 070703 17:06";
 const QList<int> kSpeeds{0, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+bool ucs2(Modem& m) {
+    return m.profile().cscs == QStringLiteral("UCS2");
+}
 
 // Basic commands ("E0", "V1", "Q"): the digit after the letter, 0 when there is none.
 std::optional<int> basicValue(const AtCommand& cmd, int hi) {
@@ -52,7 +58,7 @@ Reply cfun(Modem& m, const AtCommand& cmd) {
     }
     // Switching the radio back on restarts the chipset: OK first, then a power-up that asks for
     // the PIN again. With the radio already on there is nothing to restart.
-    if (m.radio() == 0) m.afterReply([&m] { m.after(300, [&m] { m.powerUp(true); }); });
+    if (m.radio() == 0) m.afterReply([&m] { m.restart(); });
     return Reply::ok();
 }
 
@@ -121,7 +127,44 @@ Reply cbst(Modem& m, const AtCommand& cmd) {
     return Reply::ok();
 }
 
+// The modem's clock as "yy/MM/dd,hh:mm:ss"; a time zone after it ("+04") is taken and not kept.
+Reply cclk(Modem& m, const AtCommand& cmd) {
+    if (cmd.kind == AtCommand::Kind::Test) return Reply::ok();
+    if (cmd.kind == AtCommand::Kind::Read) {
+        return Reply::ok({"+CCLK: \"" + m.modemTime().toString(QStringLiteral("yy/MM/dd,hh:mm:ss")).toLatin1() + "\""});
+    }
+    static const QRegularExpression form(QStringLiteral(R"(^(\d\d)/(\d\d)/(\d\d),(\d\d):(\d\d):(\d\d)([+-]\d\d?)?$)"));
+    const QRegularExpressionMatch f = form.match(QString::fromLatin1(unquote(cmd.args)));
+    if (cmd.kind != AtCommand::Kind::Set || !isQuoted(cmd.args) || !f.hasMatch()) return Reply::cme(cme::kNotAllowed);
+    const auto n = [&f](int i) { return f.captured(i).toInt(); };
+    const QDate date(2000 + n(1), n(2), n(3));
+    const QTime time(n(4), n(5), n(6));
+    if (!date.isValid() || !time.isValid()) return Reply::cme(cme::kNotAllowed);
+    m.setModemTime(QDateTime(date, time));
+    return Reply::ok();
+}
+
 }  // namespace
+
+QByteArray toCharset(Modem& m, const QString& text) {
+    if (!ucs2(m)) return text.toLatin1();
+    QByteArray hex;
+    for (QChar c : text) hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex;
+}
+
+std::optional<QString> fromCharset(Modem& m, const QByteArray& raw) {
+    if (!ucs2(m)) return QString::fromLatin1(raw);
+    if (raw.size() % 4 != 0) return std::nullopt;
+    QString text;
+    for (int i = 0; i < raw.size(); i += 4) {
+        bool ok = false;
+        const int code = raw.mid(i, 4).toInt(&ok, 16);
+        if (!ok) return std::nullopt;
+        text += QChar(code);
+    }
+    return text;
+}
 
 QByteArray infoLine(const AtCommand& cmd, const QByteArray& value) {
     return cmd.name + ": " + value;
@@ -201,6 +244,12 @@ void addDeviceCommands(CommandTable& t) {
         return r;
     };
     t["+CCED"] = cced;
+    t["+CCLK"] = cclk;
+    t["+CBC"] = [](Modem& m, const AtCommand& c) {
+        if (c.kind == AtCommand::Kind::Test) return Reply::ok({"+CBC: (0-3),(0-100)"});
+        if (c.kind != AtCommand::Kind::Action) return Reply::cme(cme::kNotAllowed);
+        return Reply::ok({"+CBC: 0," + QByteArray::number(m.device().battery)});
+    };
     t["+SPEAKER"] = [](Modem& m, const AtCommand& c) { return intSetting(c, m.profile().speaker, 0, 1); };
     t["+VGT"] = [](Modem& m, const AtCommand& c) { return intSetting(c, m.profile().vgt, 0, 255); };
     t["+VGR"] = [](Modem& m, const AtCommand& c) { return intSetting(c, m.profile().vgr, 0, 255); };

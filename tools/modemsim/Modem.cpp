@@ -33,8 +33,10 @@ Modem::Modem(const Clock& clock, ModemSetup setup)
       m_stored(setup.profile),
       m_sim(std::move(setup.sim)),
       m_net(std::move(setup.network)),
+      m_device(setup.device),
       m_imei(std::move(setup.imei)) {
     addDeviceCommands(m_table);
+    m_answeredWhileRestarting = m_table.keys();
     addSimCommands(m_table);
     addSmsCommands(m_table);
     addPhonebookCommands(m_table);
@@ -45,6 +47,10 @@ Modem::Modem(const Clock& clock, ModemSetup setup)
     // The modem has been on for a while when the program meets it: no power-up codes, and a SIM
     // without PIN request is already registered.
     powerUp(false);
+    if (m_device.radio == 0) {
+        m_cfun = 0;
+        m_registered = false;
+    }
 }
 
 // ---- the line ----
@@ -144,11 +150,18 @@ void Modem::executeLine(const QByteArray& line) {
     }
     QByteArray out;
     qint64 delay = 0;
+    bool infoOnly = false;
     for (const AtCommand& cmd : *commands) {
         QByteArray key = cmd.name;
         if (key.size() > 1 && key[0] == 'S' && std::isdigit(static_cast<unsigned char>(key[1]))) key = "S";
         const auto handler = m_table.find(key);
-        const Reply r = handler == m_table.end() ? Reply::error() : handler.value()(*this, cmd);
+        Reply r = Reply::error();
+        if (handler != m_table.end()) {
+            // While the chipset restarts it serves its own commands; the SIM and the network wait.
+            const bool restarting = m_now < m_restartUntil && !m_answeredWhileRestarting.contains(key);
+            r = restarting ? Reply::cme(cme::kBusy) : handler.value()(*this, cmd);
+        }
+        infoOnly = r.final == Reply::Final::InfoOnly;
         out += frameInfo(r.info);
         delay += r.delayMs;
         if (r.final == Reply::Final::Prompt) {
@@ -164,7 +177,7 @@ void Modem::executeLine(const QByteArray& line) {
             return;
         }
     }
-    sendReply(out + frameFinal(Reply::ok()), delay);
+    sendReply(infoOnly ? out : out + frameFinal(Reply::ok()), delay);
 }
 
 void Modem::beginPduInput(PduInput input) {
@@ -283,6 +296,7 @@ QByteArray Modem::frameFinal(const Reply& r) const {
         }
         case F::None:
         case F::Prompt:
+        case F::InfoOnly:
             break;
     }
     return {};
@@ -317,7 +331,7 @@ void Modem::reportRegistration(int before) {
     const int stat = registration();
     if (stat == before) return;
     if (m_profile.creg == 1) unsolicited("+CREG: " + QByteArray::number(stat));
-    if (m_profile.creg == 2) unsolicited("+CREG: " + QByteArray::number(stat) + ",\"0006\",\"7D02\"");
+    if (m_profile.creg == 2) unsolicited("+CREG: " + QByteArray::number(stat) + cellLocation());
 }
 
 void Modem::powerUp(bool announce) {
@@ -337,17 +351,32 @@ void Modem::powerUp(bool announce) {
     m_sim.pinVerified = false;
     m_registered = false;
     if (announce) {
+        m_restartUntil = m_now + m_device.restartMs;
         if (m_sim.present) wind(1);
         wind(3);
         wind(7);
     }
     if (simReady() && !announce) m_registered = true;
     if (simReady() && announce) {
-        after(m_net.registerMs, [this] {
+        after(m_device.restartMs + m_net.registerMs, [this] {
             setRegistered(true);
             wind(4);
         });
     }
+}
+
+void Modem::restart() {
+    constexpr qint64 kRestartDelayMs = 300;
+    if (m_device.restartMs > 0) m_restartUntil = m_now + kRestartDelayMs + m_device.restartMs;
+    after(kRestartDelayMs, [this] { powerUp(true); });
+}
+
+QDateTime Modem::modemTime() const {
+    return QDateTime::fromMSecsSinceEpoch(m_now + m_clockOffsetMs);
+}
+
+void Modem::setModemTime(const QDateTime& time) {
+    m_clockOffsetMs = time.toMSecsSinceEpoch() - m_now;
 }
 
 std::optional<int> Modem::takeSendFailure() {
@@ -410,7 +439,14 @@ void Modem::setGprsRegistration(int stat) {
     advance(m_clock.msecs());
     const bool changed = m_net.cgreg != stat;
     m_net.cgreg = stat;
-    if (changed && m_profile.cgreg > 0) unsolicited("+CGREG: " + QByteArray::number(stat));
+    if (changed && m_profile.cgreg > 0)
+        unsolicited("+CGREG: " + QByteArray::number(stat) +
+                    (m_profile.cgreg == 2 && (stat == 1 || stat == 5) ? cellLocation() : QByteArray()));
+}
+
+void Modem::networkUssd(const QString& text) {
+    advance(m_clock.msecs());
+    if (m_plugged) reportUssd(*this, 0, text, 15);
 }
 
 // ---- faults ----
@@ -512,11 +548,17 @@ QJsonObject Modem::stateJson() const {
     for (auto it = m_net.pdpContexts.begin(); it != m_net.pdpContexts.end(); ++it) {
         contexts.insert(QString::number(it.key()), QString::fromLatin1(*it));
     }
+    QJsonObject forwarding;
+    for (auto it = m_net.forwarding.begin(); it != m_net.forwarding.end(); ++it) {
+        forwarding.insert(QString::number(it.key()),
+                          QJsonObject{{QStringLiteral("number"), it->number}, {QStringLiteral("active"), it->active}});
+    }
     const QJsonObject network{
         {QStringLiteral("registration"), registration()}, {QStringLiteral("operator"), m_net.current},
         {QStringLiteral("automatic"), m_net.autoSelect},  {QStringLiteral("signal"), m_net.rssi},
         {QStringLiteral("gprsAttached"), m_net.attached}, {QStringLiteral("cgsms"), m_net.cgsms},
-        {QStringLiteral("pdpContexts"), contexts},        {QStringLiteral("radio"), m_cfun}};
+        {QStringLiteral("pdpContexts"), contexts},        {QStringLiteral("radio"), m_cfun},
+        {QStringLiteral("forwarding"), forwarding}};
     return QJsonObject{{QStringLiteral("plugged"), m_plugged},  {QStringLiteral("simReady"), simReady()},
                        {QStringLiteral("sim"), simJson(m_sim)}, {QStringLiteral("sent"), sent},
                        {QStringLiteral("calls"), calls},        {QStringLiteral("settings"), settings},

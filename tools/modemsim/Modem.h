@@ -4,6 +4,7 @@
 #include "ModemState.h"
 #include "Scenario.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <deque>
 #include <functional>
@@ -50,6 +51,7 @@ class Modem {
     void setSignal(int rssi);
     void setRegistration(int stat);
     void setGprsRegistration(int stat);
+    void networkUssd(const QString& text);  // a USSD message the network starts
 
     // Faults.
     void setChunking(int bytes, int gapMs = 20);  // replies cut into pieces of n bytes
@@ -77,6 +79,7 @@ class Modem {
     Profile& storedProfile() { return m_stored; }
     SimCard& sim() { return m_sim; }
     Network& network() { return m_net; }
+    const Device& device() const { return m_device; }
     QList<Call>& calls() { return m_calls; }
     QList<QByteArray>& sentPdus() { return m_sent; }
     const QString& imei() const { return m_imei; }
@@ -89,6 +92,10 @@ class Modem {
     int registration() const;  // +CREG status as reported now
     int nextMessageReference() { return m_messageRef = (m_messageRef + 1) % 256; }
     int nextConcatReference() { return m_concatRef = (m_concatRef + 1) % 256; }
+    int nextCallSerial() { return ++m_callSerial; }
+    // The modem's own clock (+CCLK), running from the time it was last set.
+    QDateTime modemTime() const;
+    void setModemTime(const QDateTime& time);
     std::optional<int> takeSendFailure();
 
     void unsolicited(const QByteArray& text);                // framed and sent, or held while busy
@@ -98,6 +105,7 @@ class Modem {
     void afterReply(std::function<void()> action);  // once the current line's answer is out
     void beginPduInput(PduInput input);
     void powerUp(bool announce);
+    void restart();  // the radio switched back on: OK now, a power-up shortly after
     void setRegistered(bool registered);
 
   private:
@@ -126,6 +134,7 @@ class Modem {
     Profile m_stored;
     SimCard m_sim;
     Network m_net;
+    Device m_device;
     QString m_imei;
     QList<Call> m_calls;
     QList<QByteArray> m_sent;
@@ -134,10 +143,14 @@ class Modem {
     bool m_registered = false;
     int m_messageRef = 0;
     int m_concatRef = 0;
+    int m_callSerial = 0;
+    qint64 m_clockOffsetMs = 0;
     int m_autoBaud = 115200;
 
     qint64 m_now = 0;
     qint64 m_busyUntil = 0;
+    qint64 m_restartUntil = 0;  // +CME ERROR: 515 before then, but for the device commands
+    QList<QByteArray> m_answeredWhileRestarting;
     int m_epoch = 0;
     bool m_plugged = true;
     QByteArray m_line;

@@ -28,6 +28,7 @@ struct Profile {
     int copsFormat = 0;
     int creg = 0;
     int cgreg = 0;
+    int cusd = 0;  // +CUSD result presentation
     QString cscs = QStringLiteral("GSM");
     QString phonebook = QStringLiteral("SM");  // selected by +CPBS
     QMap<int, int> sregs{{0, 0}, {3, 13}, {4, 10}, {5, 8}, {7, 60}};
@@ -68,7 +69,7 @@ struct SimCard {
     QString smsc = QStringLiteral("+33689004000");
     int smsSize = 30;
     QMap<int, SmsSlot> sms;
-    QMap<QString, Phonebook> phonebooks;  // "SM", "LD", "RC", "MC"
+    QMap<QString, Phonebook> phonebooks;  // "SM", "FD", "ON", "LD", "RC", "MC"
     int acm = 0;
 };
 
@@ -77,6 +78,19 @@ struct Operator {
     QString longName;
     QString shortName;
     bool forbidden = false;
+};
+
+// What the network answers to a USSD code.
+struct UssdAnswer {
+    QString text;
+    int dcs = 15;  // the data coding scheme reported with it
+};
+
+// A call forwarding as the network keeps it for one reason (+CCFC).
+struct Forwarding {
+    QString number;
+    bool active = false;
+    int noReplySeconds = 20;  // reason 2 only
 };
 
 struct Network {
@@ -91,15 +105,28 @@ struct Network {
     int scanMs = 12000;   // AT+COPS=? takes that long on the air
     int selectMs = 6000;  // manual selection search
     int registerMs = 2000;
-    int sendMs = 1500;                  // the network's answer to a message sent
-    int farEndAnswerMs = -1;            // a dialled party answers by itself after that long; -1 waits for an event
+    int sendMs = 1500;        // the network's answer to a message sent
+    int farEndAnswerMs = -1;  // a dialled party answers by itself after that long; -1 waits for an event
+    int noAnswerMs = 60000;   // an unanswered dialled call ends after that long; -1 never
+    QByteArray noAnswerResult = "NO ANSWER";
     QMap<int, QByteArray> pdpContexts;  // cid -> "type","apn"
+    QMap<QString, UssdAnswer> ussd;     // service code ("*100#") -> answer
+    QMap<int, Forwarding> forwarding;   // +CCFC reason 0-3 -> forwarding
+};
+
+// The chipset itself, beside its settings.
+struct Device {
+    int restartMs = 0;         // after a restart, +CME ERROR: 515 to SIM and network commands for that long
+    int radio = 1;             // +CFUN when the program meets the modem
+    bool oldFirmware = false;  // older answer forms of +COPS and +CPMS
+    int battery = 100;         // +CBC charge level
 };
 
 struct Call {
     int index = 1;
-    int dir = 0;    // 0 outgoing, 1 incoming
-    int state = 0;  // 0 active, 1 held, 2 dialling, 3 alerting, 4 incoming, 5 waiting
+    int dir = 0;     // 0 outgoing, 1 incoming
+    int state = 0;   // 0 active, 1 held, 2 dialling, 3 alerting, 4 incoming, 5 waiting
+    int serial = 0;  // tells a call from a later one that reuses its index
     bool mpty = false;
     QString number;
     int type = 129;

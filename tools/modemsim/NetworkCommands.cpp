@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kPlmnSelectionFailure = 529;  // the chipset's own code for a failed manual search
 constexpr qint64 kAttachMs = 500;
+constexpr qint64 kSupplementaryMs = 1000;  // a USSD or forwarding request's round trip to the network
 
 bool registered(Modem& m) {
     return m.registration() == 1 || m.registration() == 5;
@@ -28,7 +29,7 @@ Reply creg(Modem& m, const AtCommand& cmd) {
     if (cmd.kind == AtCommand::Kind::Read) {
         const int n = m.profile().creg;
         QByteArray line = "+CREG: " + QByteArray::number(n) + "," + QByteArray::number(m.registration());
-        if (n == 2 && registered(m)) line += ",\"0006\",\"7D02\"";
+        if (n == 2 && registered(m)) line += cellLocation();
         return Reply::ok({line});
     }
     return intSetting(cmd, m.profile().creg, 0, 2);
@@ -40,8 +41,11 @@ int gprsStatus(Modem& m) {
 
 Reply cgreg(Modem& m, const AtCommand& cmd) {
     if (cmd.kind == AtCommand::Kind::Read) {
-        return Reply::ok(
-            {"+CGREG: " + QByteArray::number(m.profile().cgreg) + "," + QByteArray::number(gprsStatus(m))});
+        const int n = m.profile().cgreg;
+        const int stat = gprsStatus(m);
+        QByteArray line = "+CGREG: " + QByteArray::number(n) + "," + QByteArray::number(stat);
+        if (n == 2 && (stat == 1 || stat == 5)) line += cellLocation();
+        return Reply::ok({line});
     }
     return intSetting(cmd, m.profile().cgreg, 0, 2);
 }
@@ -64,8 +68,10 @@ Reply copsRead(Modem& m) {
     const Operator* o = findOperator(m, m.network().current, 2);
     if (!registered(m) || !o) return Reply::ok({"+COPS: " + QByteArray::number(mode)});
     const int format = m.profile().copsFormat;
-    return Reply::ok({"+COPS: " + QByteArray::number(mode) + "," + QByteArray::number(format) + ",\"" +
-                      operatorName(*o, format) + "\""});
+    // Older firmware gives the numeric code without quotes.
+    const QByteArray quote = format == 2 && m.device().oldFirmware ? "" : "\"";
+    return Reply::ok({"+COPS: " + QByteArray::number(mode) + "," + QByteArray::number(format) + "," + quote +
+                      operatorName(*o, format) + quote});
 }
 
 // The scan of the air takes its time; the list names every operator heard with its status.
@@ -75,8 +81,12 @@ Reply copsScan(Modem& m) {
     for (int i = 0; i < m.network().operators.size(); ++i) {
         const Operator& o = m.network().operators[i];
         const int status = o.forbidden ? 3 : (registered(m) && o.numeric == m.network().current ? 2 : 1);
-        line += (i ? "," : "") + ("(" + QByteArray::number(status) + ",\"" + o.longName.toLatin1() + "\",\"" +
-                                  o.shortName.toLatin1() + "\",\"" + o.numeric.toLatin1() + "\")");
+        // Older firmware lists only the status and the numeric code.
+        const QByteArray fields = m.device().oldFirmware
+                                      ? o.numeric.toLatin1()
+                                      : "\"" + o.longName.toLatin1() + "\",\"" + o.shortName.toLatin1() + "\",\"" +
+                                            o.numeric.toLatin1() + "\"";
+        line += (i ? "," : "") + ("(" + QByteArray::number(status) + "," + fields + ")");
     }
     Reply r = Reply::ok({line});
     r.delayMs = m.network().scanMs;
@@ -177,7 +187,103 @@ Reply cgdcont(Modem& m, const AtCommand& cmd) {
     return Reply::ok();
 }
 
+// USSD: the code goes to the network, OK comes at once and the network's answer later as +CUSD.
+Reply cusd(Modem& m, const AtCommand& cmd) {
+    int& presentation = m.profile().cusd;
+    if (cmd.kind == AtCommand::Kind::Test) return Reply::ok({"+CUSD: (0-2)"});
+    if (cmd.kind == AtCommand::Kind::Read) return Reply::ok({"+CUSD: " + QByteArray::number(presentation)});
+    const QList<QByteArray> a = splitArgs(cmd.args);
+    const auto n = toInt(a.value(0));
+    if (cmd.kind != AtCommand::Kind::Set || !n || *n < 0 || *n > 2 || a.size() > 3) return Reply::cme(cme::kNotAllowed);
+    if (*n == 2) return Reply::ok();  // the session ends; there is no session kept
+    if (a.size() == 1) {
+        presentation = *n;
+        return Reply::ok();
+    }
+    if (auto gate = m.simGate(false)) return *gate;
+    if (!registered(m)) return Reply::cme(cme::kNoNetwork);
+    const auto code = fromCharset(m, unquote(a[1]));
+    if (!isQuoted(a[1]) || !code) return Reply::cme(cme::kNotAllowed);
+    presentation = *n;
+    const auto known = m.network().ussd.constFind(*code);
+    const std::optional<UssdAnswer> answer =
+        known == m.network().ussd.constEnd() ? std::nullopt : std::optional<UssdAnswer>(*known);
+    m.after(kSupplementaryMs, [&m, answer] {
+        if (answer) {
+            reportUssd(m, 0, answer->text, answer->dcs);
+        } else {
+            reportUssd(m, 4, {}, 0);  // the network does not support the code
+        }
+    });
+    return Reply::ok();
+}
+
+QList<int> forwardingReasons(int reason) {
+    if (reason == 4) return {0, 1, 2, 3};  // all forwardings
+    if (reason == 5) return {1, 2, 3};     // all conditional ones
+    return {reason};
+}
+
+QByteArray forwardingLine(int reason, const Forwarding& f) {
+    if (!f.active) return "+CCFC: 0,7";
+    QByteArray line = "+CCFC: 1,1,\"" + f.number.toLatin1() + "\"," + (f.number.startsWith(u'+') ? "145" : "129");
+    if (reason == 2) line += ",,," + QByteArray::number(f.noReplySeconds);
+    return line;
+}
+
+// Call forwarding for voice: +CCFC=reason,mode[,number[,type[,class[,subaddr[,satype[,time]]]]]].
+Reply ccfc(Modem& m, const AtCommand& cmd) {
+    if (cmd.kind == AtCommand::Kind::Test) return Reply::ok({"+CCFC: (0-5)"});
+    const QList<QByteArray> a = splitArgs(cmd.args);
+    const auto reason = toInt(a.value(0));
+    const auto mode = toInt(a.value(1));
+    if (cmd.kind != AtCommand::Kind::Set || !reason || !mode || *reason < 0 || *reason > 5 || *mode < 0 || *mode > 4)
+        return Reply::cme(cme::kNotAllowed);
+    if (auto gate = m.simGate(false)) return *gate;
+    if (!registered(m)) return Reply::cme(cme::kNoNetwork);
+    const QString number = QString::fromLatin1(unquote(a.value(2)));
+    if (a.size() > 2 && (!isQuoted(a[2]) || !isDialNumber(number))) return Reply::cme(cme::kInvalidDialString);
+    const auto seconds = a.size() > 7 ? toInt(a[7]) : std::optional<int>(20);
+    if (!seconds || *seconds < 5 || *seconds > 30) return Reply::cme(cme::kNotAllowed);
+    QMap<int, Forwarding>& all = m.network().forwarding;
+    Reply r = Reply::ok();
+    r.delayMs = kSupplementaryMs;
+    if (*mode == 2) {
+        if (*reason > 3) return Reply::cme(cme::kNotAllowed);
+        r.info.append(forwardingLine(*reason, all.value(*reason)));
+        return r;
+    }
+    const QList<int> reasons = forwardingReasons(*reason);
+    if (*mode == 1 && number.isEmpty() &&
+        std::any_of(reasons.begin(), reasons.end(), [&all](int i) { return all.value(i).number.isEmpty(); })) {
+        return Reply::cme(cme::kNotAllowed);  // nothing to forward to
+    }
+    if (*mode == 3 && number.isEmpty()) return Reply::cme(cme::kNotAllowed);
+    for (int i : reasons) {
+        if (*mode == 4) {
+            all.remove(i);
+            continue;
+        }
+        Forwarding& f = all[i];
+        if (!number.isEmpty()) f.number = number;
+        if (i == 2) f.noReplySeconds = *seconds;
+        f.active = *mode != 0;
+    }
+    return r;
+}
+
 }  // namespace
+
+QByteArray cellLocation() {
+    return ",\"0006\",\"7D02\"";
+}
+
+void reportUssd(Modem& m, int status, const QString& text, int dcs) {
+    if (m.profile().cusd != 1) return;
+    QByteArray line = "+CUSD: " + QByteArray::number(status);
+    if (!text.isEmpty()) line += ",\"" + toCharset(m, text) + "\"," + QByteArray::number(dcs);
+    m.unsolicited(line);
+}
 
 void addNetworkCommands(CommandTable& t) {
     t["+CREG"] = creg;
@@ -188,6 +294,8 @@ void addNetworkCommands(CommandTable& t) {
     t["+WOPN"] = wopn;
     t["+CSQ"] = csq;
     t["+CGDCONT"] = cgdcont;
+    t["+CUSD"] = cusd;
+    t["+CCFC"] = ccfc;
 }
 
 }  // namespace dm::sim

@@ -6,32 +6,9 @@ namespace dm::sim {
 
 namespace {
 
-const QStringList kBooks{QStringLiteral("SM"), QStringLiteral("LD"), QStringLiteral("MC"), QStringLiteral("RC")};
-
-bool ucs2(Modem& m) {
-    return m.profile().cscs == QStringLiteral("UCS2");
-}
-
-// Texts travel in the character set chosen with +CSCS: hexadecimal UTF-16 for "UCS2".
-QByteArray encodeText(Modem& m, const QString& text) {
-    if (!ucs2(m)) return text.toLatin1();
-    QByteArray hex;
-    for (QChar c : text) hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    return hex;
-}
-
-std::optional<QString> decodeText(Modem& m, const QByteArray& raw) {
-    if (!ucs2(m)) return QString::fromLatin1(raw);
-    if (raw.size() % 4 != 0) return std::nullopt;
-    QString text;
-    for (int i = 0; i < raw.size(); i += 4) {
-        bool ok = false;
-        const int code = raw.mid(i, 4).toInt(&ok, 16);
-        if (!ok) return std::nullopt;
-        text += QChar(code);
-    }
-    return text;
-}
+const QStringList kBooks{QStringLiteral("SM"), QStringLiteral("LD"), QStringLiteral("MC"),
+                         QStringLiteral("RC"), QStringLiteral("FD"), QStringLiteral("ON")};
+const QStringList kCallRegisters{QStringLiteral("LD"), QStringLiteral("MC"), QStringLiteral("RC")};
 
 // A number as written: "+" in front means international whatever the type says.
 QString numberText(const PhonebookEntry& e) {
@@ -40,7 +17,7 @@ QString numberText(const PhonebookEntry& e) {
 
 QByteArray entryLine(Modem& m, const QByteArray& prefix, int index, const PhonebookEntry& e) {
     return prefix + QByteArray::number(index) + ",\"" + numberText(e).toLatin1() + "\"," + QByteArray::number(e.type) +
-           ",\"" + encodeText(m, e.name) + "\"";
+           ",\"" + toCharset(m, e.name) + "\"";
 }
 
 Phonebook& current(Modem& m) {
@@ -48,7 +25,9 @@ Phonebook& current(Modem& m) {
 }
 
 Reply cpbs(Modem& m, const AtCommand& cmd) {
-    if (cmd.kind == AtCommand::Kind::Test) return Reply::ok({"+CPBS: (\"SM\",\"LD\",\"MC\",\"RC\")"});
+    if (cmd.kind == AtCommand::Kind::Test) {
+        return Reply::ok({"+CPBS: (\"SM\",\"LD\",\"MC\",\"RC\",\"FD\",\"ON\")"});
+    }
     if (auto gate = m.simGate(false)) return *gate;
     if (cmd.kind == AtCommand::Kind::Read) {
         const Phonebook& b = current(m);
@@ -101,13 +80,13 @@ Reply cpbw(Modem& m, const AtCommand& cmd) {
         b.entries.remove(*index);
         return Reply::ok();
     }
-    // The call registers are written by the modem only.
+    // Only the SIM phonebook is written by command: the modem keeps the call registers itself.
     if (m.profile().phonebook != QStringLiteral("SM")) return Reply::cme(cme::kNotAllowed);
     if (!isQuoted(a[1]) || (a.size() > 3 && !isQuoted(a[3])) || a.size() > 4) return Reply::cme(cme::kNotAllowed);
     const QString number = QString::fromLatin1(unquote(a[1]));
     const auto type =
         a.size() > 2 && !a[2].isEmpty() ? toInt(a[2]) : std::optional<int>(number.startsWith(u'+') ? 145 : 129);
-    const auto name = decodeText(m, a.size() > 3 ? unquote(a[3]) : QByteArray());
+    const auto name = fromCharset(m, a.size() > 3 ? unquote(a[3]) : QByteArray());
     if (!type || *type < 128 || *type > 255 || !name) return Reply::cme(cme::kNotAllowed);
     if (!isDialNumber(number)) return Reply::cme(cme::kInvalidDialString);
     PhonebookEntry e;
@@ -132,7 +111,7 @@ Reply cpbf(Modem& m, const AtCommand& cmd) {
     if (cmd.kind == AtCommand::Kind::Test) {
         return Reply::ok({"+CPBF: " + QByteArray::number(b.numberLength) + "," + QByteArray::number(b.nameLength)});
     }
-    const auto wanted = decodeText(m, unquote(cmd.args));
+    const auto wanted = fromCharset(m, unquote(cmd.args));
     if (cmd.kind != AtCommand::Kind::Set || !isQuoted(cmd.args) || !wanted) return Reply::cme(cme::kNotAllowed);
     Reply r = Reply::ok();
     for (auto it = b.entries.begin(); it != b.entries.end(); ++it) {
@@ -145,8 +124,7 @@ Reply wdcp(Modem& m, const AtCommand& cmd) {
     if (cmd.kind == AtCommand::Kind::Test) return Reply::ok({"+WDCP: (\"LD\",\"MC\",\"RC\")"});
     if (auto gate = m.simGate(false)) return *gate;
     const QString book = QString::fromLatin1(unquote(cmd.args)).toUpper();
-    if (cmd.kind != AtCommand::Kind::Set || !isQuoted(cmd.args) || book == QStringLiteral("SM") ||
-        !kBooks.contains(book)) {
+    if (cmd.kind != AtCommand::Kind::Set || !isQuoted(cmd.args) || !kCallRegisters.contains(book)) {
         return Reply::cme(cme::kNotAllowed);
     }
     m.sim().phonebooks[book].entries.clear();

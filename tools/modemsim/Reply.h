@@ -7,7 +7,8 @@ namespace dm::sim {
 
 // What one command of a line answers: information lines and a final result.
 struct Reply {
-    enum class Final { Ok, Error, Cme, Cms, Text, None, Prompt };
+    // InfoOnly: the information lines are the whole answer, with no final result after them.
+    enum class Final { Ok, Error, Cme, Cms, Text, None, Prompt, InfoOnly };
     QList<QByteArray> info;
     Final final = Final::Ok;
     int code = 0;        // +CME / +CMS error number
@@ -21,6 +22,7 @@ struct Reply {
     static Reply result(QByteArray text) { return {{}, Final::Text, 0, std::move(text), 0}; }
     static Reply none() { return {{}, Final::None, 0, {}, 0}; }
     static Reply prompt() { return {{}, Final::Prompt, 0, {}, 0}; }
+    static Reply infoOnly(QList<QByteArray> info) { return {std::move(info), Final::InfoOnly, 0, {}, 0}; }
     bool failed() const { return final == Final::Error || final == Final::Cme || final == Final::Cms; }
 };
 
@@ -44,6 +46,7 @@ constexpr int kDialStringTooLong = 26;
 constexpr int kInvalidDialString = 27;
 constexpr int kNoNetwork = 30;
 constexpr int kNetworkNotAllowed = 32;
+constexpr int kBusy = 515;  // the chipset's own code: initialisation or a command still in progress
 }  // namespace cme
 
 namespace cms {

@@ -97,6 +97,12 @@ ModemSetup defaultSetup() {
     sm.entries.insert(2, entry(QStringLiteral("0612345679"), QStringLiteral("Bob")));
     sm.entries.insert(3, entry(QStringLiteral("+4915112345678"), QStringLiteral("Carol Office")));
     s.sim.phonebooks.insert(QStringLiteral("SM"), sm);
+    s.sim.phonebooks.insert(QStringLiteral("FD"), Phonebook{10, 20, 14, {}});
+    s.sim.phonebooks[QStringLiteral("FD")].entries.insert(
+        1, entry(QStringLiteral("+33612345678"), QStringLiteral("Alice")));
+    s.sim.phonebooks.insert(QStringLiteral("ON"), Phonebook{2, 20, 14, {}});
+    s.sim.phonebooks[QStringLiteral("ON")].entries.insert(
+        1, entry(QStringLiteral("+33600000001"), QStringLiteral("Own number")));
     s.sim.phonebooks.insert(QStringLiteral("LD"), Phonebook{10, 20, 14, {}});
     s.sim.phonebooks.insert(QStringLiteral("RC"), Phonebook{10, 20, 14, {}});
     s.sim.phonebooks.insert(QStringLiteral("MC"), Phonebook{10, 20, 14, {}});
@@ -111,6 +117,7 @@ ModemSetup defaultSetup() {
         {QStringLiteral("20801"), QStringLiteral("Orange F"), QStringLiteral("Orange"), false},
         {QStringLiteral("20810"), QStringLiteral("F SFR"), QStringLiteral("SFR"), false},
         {QStringLiteral("20820"), QStringLiteral("F-Bouygues Telecom"), QStringLiteral("BYTEL"), true}};
+    s.network.ussd.insert(QStringLiteral("*100#"), UssdAnswer{QStringLiteral("Your balance is 12.50 EUR"), 15});
     return s;
 }
 
@@ -127,6 +134,15 @@ std::optional<ModemSetup> parseScenario(const QByteArray& json, QString* error) 
     s.profile.ipr = root.value(QStringLiteral("baud")).toInt(s.profile.ipr);
     s.profile.wind = root.value(QStringLiteral("wind")).toInt(s.profile.wind);
     s.profile.echo = root.value(QStringLiteral("echo")).toBool(s.profile.echo);
+    s.device.restartMs = root.value(QStringLiteral("restartMs")).toInt(s.device.restartMs);
+    s.device.radio = root.value(QStringLiteral("radio")).toInt(s.device.radio);
+    s.device.battery = root.value(QStringLiteral("battery")).toInt(s.device.battery);
+    const QString firmware = root.value(QStringLiteral("firmware")).toString(QStringLiteral("current"));
+    if (firmware != QStringLiteral("current") && firmware != QStringLiteral("old")) {
+        *error = QStringLiteral("unknown firmware ") + firmware;
+        return std::nullopt;
+    }
+    s.device.oldFirmware = firmware == QStringLiteral("old");
 
     const QJsonObject sim = root.value(QStringLiteral("sim")).toObject();
     SimCard& c = s.sim;
@@ -169,6 +185,22 @@ std::optional<ModemSetup> parseScenario(const QByteArray& json, QString* error) 
     n.selectMs = net.value(QStringLiteral("selectMs")).toInt(n.selectMs);
     n.registerMs = net.value(QStringLiteral("registerMs")).toInt(n.registerMs);
     n.farEndAnswerMs = net.value(QStringLiteral("answerMs")).toInt(n.farEndAnswerMs);
+    n.noAnswerMs = net.value(QStringLiteral("noAnswerMs")).toInt(n.noAnswerMs);
+    n.noAnswerResult =
+        net.value(QStringLiteral("noAnswerResult")).toString(QString::fromLatin1(n.noAnswerResult)).toLatin1();
+    if (n.noAnswerResult != "NO ANSWER" && n.noAnswerResult != "NO CARRIER") {
+        *error = QStringLiteral("noAnswerResult is NO ANSWER or NO CARRIER");
+        return std::nullopt;
+    }
+    if (net.contains(QStringLiteral("ussd"))) {
+        n.ussd.clear();
+        for (const QJsonValue& v : net.value(QStringLiteral("ussd")).toArray()) {
+            const QJsonObject u = v.toObject();
+            n.ussd.insert(
+                u.value(QStringLiteral("code")).toString(),
+                UssdAnswer{u.value(QStringLiteral("answer")).toString(), u.value(QStringLiteral("dcs")).toInt(15)});
+        }
+    }
     if (net.contains(QStringLiteral("operators"))) {
         n.operators.clear();
         for (const QJsonValue& v : net.value(QStringLiteral("operators")).toArray()) {

@@ -12,6 +12,7 @@ struct ModemSetup {
     Profile profile;
     SimCard sim;
     Network network;
+    Device device;
     QString imei = QStringLiteral("351234567890128");
 };
 

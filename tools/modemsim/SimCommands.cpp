@@ -44,8 +44,9 @@ Reply cpin(Modem& m, const AtCommand& cmd) {
     if (!sim.present) return Reply::cme(cme::kNoSim);
     if (sim.dead) return Reply::cme(cme::kSimFailure);
     if (cmd.kind == AtCommand::Kind::Read) {
-        if (sim.pinLeft <= 0) return Reply::ok({"+CPIN: SIM PUK"});
-        return Reply::ok({m.simReady() ? "+CPIN: READY" : "+CPIN: SIM PIN"});
+        // The chipset ends this answer with the state line itself: no OK follows it.
+        if (sim.pinLeft <= 0) return Reply::infoOnly({"+CPIN: SIM PUK"});
+        return Reply::infoOnly({m.simReady() ? "+CPIN: READY" : "+CPIN: SIM PIN"});
     }
     if (cmd.kind != AtCommand::Kind::Set) return Reply::error();
     const QList<QByteArray> a = splitArgs(cmd.args);

@@ -205,20 +205,25 @@ Reply promptCommand(Modem& m, const AtCommand& cmd, bool sending) {
 }
 
 Reply cpms(Modem& m, const AtCommand& cmd) {
-    if (cmd.kind == AtCommand::Kind::Test) return Reply::ok({"+CPMS: (\"SM\"),(\"SM\"),(\"SM\")"});
+    // Older firmware has two storages (read and write), not three.
+    const int storages = m.device().oldFirmware ? 2 : 3;
+    const auto repeated = [storages](const QByteArray& each) {
+        QByteArray all;
+        for (int i = 0; i < storages; ++i) all += (i ? "," : "") + each;
+        return all;
+    };
+    if (cmd.kind == AtCommand::Kind::Test) return Reply::ok({"+CPMS: " + repeated("(\"SM\")")});
     if (auto gate = m.simGate(true)) return *gate;
     const QByteArray used = QByteArray::number(m.sim().sms.size());
     const QByteArray size = QByteArray::number(m.sim().smsSize);
     const QByteArray counts = used + "," + size;
-    if (cmd.kind == AtCommand::Kind::Read) {
-        return Reply::ok({"+CPMS: \"SM\"," + counts + ",\"SM\"," + counts + ",\"SM\"," + counts});
-    }
+    if (cmd.kind == AtCommand::Kind::Read) return Reply::ok({"+CPMS: " + repeated("\"SM\"," + counts)});
     const QList<QByteArray> a = splitArgs(cmd.args);
-    if (cmd.kind != AtCommand::Kind::Set || a.isEmpty() || a.size() > 3) return badParameter(m);
+    if (cmd.kind != AtCommand::Kind::Set || a.isEmpty() || a.size() > storages) return badParameter(m);
     for (const QByteArray& mem : a) {
         if (unquote(mem).toUpper() != "SM") return Reply::cms(cms::kNotSupported);
     }
-    return Reply::ok({"+CPMS: " + counts + "," + counts + "," + counts});
+    return Reply::ok({"+CPMS: " + repeated(counts)});
 }
 
 Reply csca(Modem& m, const AtCommand& cmd) {
