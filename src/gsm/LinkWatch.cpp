@@ -83,9 +83,12 @@ int16_t LinkWatch::answered() {
 }
 
 void LinkWatch::takeBack(int16_t port) {
-    m_lost = false;
     m_probing = false;
     m_ctx.gintCommPort = port;
+    const QString sim = TZ__cpin_query(m_ctx);
+    // Just powered up, the chipset answers "busy" until it has read the SIM: asked again later.
+    if (sim.contains(QLatin1String("+CME ERROR: 515"))) return;
+    m_lost = false;
     m_ctx.gclsModem->intPortNo = port;
     m_ctx.gclsModem->strSendCmdHdr.clear();
     unsolicitedCodes(m_ctx).clear();
@@ -93,7 +96,7 @@ void LinkWatch::takeBack(int16_t port) {
     QString line = QStringLiteral(":::Modem back on COM") + QString::number(port) + u'.';
     gFunct_Trace2(m_ctx, line);
     // Powered up again, the modem may want its PIN: that is the start-up windows' business.
-    if (!TZ__cpin_query(m_ctx).contains(QLatin1String("+CPIN: READY"))) {
+    if (!sim.contains(QLatin1String("+CPIN: READY"))) {
         m_ctx.gintModemState = 2;
         ui.setStatus(Get_Text(m_ctx, QStringLiteral("STA_SIM_NOT_READY")));
         ui.linkBack();
