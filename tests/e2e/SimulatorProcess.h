@@ -1,5 +1,14 @@
 #pragma once
 
+#include "gsm/GsmResponders.h"
+#include "link/clsWMModem.h"
+#include "link/frmComms.h"
+#include "link/tz_sdk.h"
+#include "platform/Clock.h"
+#include "platform/Deskmate.h"
+#include "platform/SerialComPort.h"
+
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -14,6 +23,7 @@ constexpr int kBoundMs = 5000;  // for the simulator to start or answer a contro
 class SimulatorProcess {
   public:
     bool start(const QString& scenarioFile, const QStringList& more = {}) {
+        if (scenarioFile.isEmpty()) return false;
         m_process.start(QStringLiteral(DM_MODEMSIM_BIN), QStringList{QStringLiteral("--scenario"), scenarioFile,
                                                                      QStringLiteral("--control"), QStringLiteral("-")} +
                                                              more);
@@ -51,5 +61,25 @@ class SimulatorProcess {
     QProcess m_process;
     QString m_pty;
 };
+
+// Writes a scenario into the folder; the file's path, empty when it could not be written.
+inline QString writeScenario(const QString& folder, const QByteArray& json) {
+    QFile file(folder + QStringLiteral("/scenario.json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size()) return {};
+    return file.fileName();
+}
+
+// The program's side on the real clock: COM port `com` is `device`, the serial controls are
+// loaded, the GSM services' routines installed, and the modem is looked for. The port found.
+inline int16_t findModemOn(Deskmate& ctx, const QString& device, int com) {
+    ctx.clock = std::make_shared<SystemClock>();
+    ctx.ports = std::make_shared<SerialComPortFactory>(QMap<int, QString>{{com, device}});
+    ctx.gclsModem = std::make_shared<clsWMModem>();
+    ctx.comms = std::make_shared<frmComms>(ctx);
+    ctx.comms->Form_load();
+    installGsmResponders(ctx);
+    ctx.gintCommPort = TZ__find_modem(ctx);
+    return ctx.gintCommPort;
+}
 
 }  // namespace dm::test

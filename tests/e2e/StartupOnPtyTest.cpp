@@ -32,29 +32,18 @@ TEST(StartupOnPty, FindsTheModemUnlocksTheSimAndLoadsIt) {
     ensureCoreApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile scenario(dir.filePath(QStringLiteral("scenario.json")));
-    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
-    scenario.write(R"({"radio": 0, "restartMs": 6000, "sim": {"pinRequest": true, "pin": "2468"},
-                       "network": {"registerMs": 300}})");
-    scenario.close();
+    const QString scenario = writeScenario(dir.path(), R"({"radio": 0, "restartMs": 6000,
+        "sim": {"pinRequest": true, "pin": "2468"}, "network": {"registerMs": 300}})");
 
     SimulatorProcess sim;
-    ASSERT_TRUE(sim.start(scenario.fileName())) << "the simulator did not start: " << sim.errors().toStdString();
+    ASSERT_TRUE(sim.start(scenario)) << "the simulator did not start: " << sim.errors().toStdString();
 
     Deskmate ctx;
-    ctx.clock = std::make_shared<SystemClock>();
-    ctx.ports = std::make_shared<SerialComPortFactory>(QMap<int, QString>{{kCom, sim.pty()}});
     ctx.programFolder = dir.path();
     auto prompter = std::make_shared<FakePrompter>();
     prompter->answerText(QStringLiteral("2468"));
     ctx.prompter = prompter;
-    ctx.gclsModem = std::make_shared<clsWMModem>();
-    ctx.comms = std::make_shared<frmComms>(ctx);
-    ctx.comms->Form_load();
-    installGsmResponders(ctx);
-
-    ctx.gintCommPort = TZ__find_modem(ctx);
-    ASSERT_EQ(ctx.gintCommPort, kCom);
+    ASSERT_EQ(findModemOn(ctx, sim.pty(), kCom), kCom);
 
     Modem engine(ctx);
     ASSERT_EQ(engine.Modem_SendCmdWaitReply(QStringLiteral("AT+CFUN?\r")), 0);  // the radio is off

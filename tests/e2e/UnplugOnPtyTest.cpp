@@ -66,18 +66,13 @@ TEST(UnplugOnPty, TheModemIsTakenBackAndTheMessageOfTheGapReadOnce) {
     ensureCoreApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile scenario(dir.filePath(QStringLiteral("scenario.json")));
-    ASSERT_TRUE(scenario.open(QIODevice::WriteOnly));
-    scenario.write(R"({"sim": {"messages": []}, "network": {"registerMs": 300}})");
-    scenario.close();
+    const QString scenario = writeScenario(dir.path(), R"({"sim": {"messages": []}, "network": {"registerMs": 300}})");
     const QString link = dir.filePath(QStringLiteral("modem"));
     SimulatorProcess sim;
-    ASSERT_TRUE(sim.start(scenario.fileName(), {QStringLiteral("--link"), link}))
+    ASSERT_TRUE(sim.start(scenario, {QStringLiteral("--link"), link}))
         << "the simulator did not start: " << sim.errors().toStdString();
 
     Deskmate ctx;
-    ctx.clock = std::make_shared<SystemClock>();
-    ctx.ports = std::make_shared<SerialComPortFactory>(QMap<int, QString>{{kCom, link}});
     QDir(dir.path()).mkpath(QStringLiteral("bin"));
     QDir(dir.path()).mkpath(QStringLiteral("DB"));
     ctx.programFolder = dir.filePath(QStringLiteral("bin"));
@@ -88,13 +83,7 @@ TEST(UnplugOnPty, TheModemIsTakenBackAndTheMessageOfTheGapReadOnce) {
     db_upgrade(ctx);
     ctx.db = std::make_shared<clsWMDBConnect>(ctx);
     ASSERT_TRUE(ctx.db->OpenDB());
-    ctx.gclsModem = std::make_shared<clsWMModem>();
-    ctx.comms = std::make_shared<frmComms>(ctx);
-    ctx.comms->Form_load();
-    installGsmResponders(ctx);
-
-    ctx.gintCommPort = TZ__find_modem(ctx);
-    ASSERT_EQ(ctx.gintCommPort, kCom);
+    ASSERT_EQ(findModemOn(ctx, link, kCom), kCom);
     ASSERT_EQ(SimPin(ctx).checkAtStartup(), SimCheck::Ready);
     LoadingState progress;
     TimerState timer1{true, 100}, tmrGPRS;
