@@ -13,7 +13,6 @@
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
