@@ -3,6 +3,7 @@
 #include "gsm/LinkWatch.h"
 #include "gsm/ModemSMS.h"
 #include "link/ModemUi.h"
+#include "link/clsWMModem.h"
 #include "store/clsWMSMS.h"
 
 using namespace dm;
@@ -79,4 +80,26 @@ TEST_F(Unplugging, TheLossIsShownAndTheModemTakenBackWithWhatCameInTheGap) {
     pumpEvents();
     EXPECT_EQ(inboxCount(QStringLiteral("In the gap")), 1);
     EXPECT_EQ(inboxCount(QStringLiteral("Before")), 1);
+}
+
+TEST_F(Unplugging, TheModemComesBackOnAnotherPort) {
+    // The same modem behind COM1 and COM2: plugged back, it shows up under the other name.
+    auto ports = std::make_shared<FakeComPortFactory>(*clock);
+    ports->attach(1, line);
+    ports->attach(2, line);
+    ctx.ports = ports;
+    ctx.comms = std::make_shared<frmComms>(ctx);
+    ctx.comms->Form_load();
+    Modem(ctx).connectReceiveEvent();
+    LinkWatch watch(ctx);
+    modem().unplug();
+    port().setFailed(true);
+    watch.tick();
+    ASSERT_TRUE(watch.isLost());
+    modem().plug();
+    EXPECT_LE(tickUntilBack(watch, 5), 3);
+    EXPECT_FALSE(watch.isLost());
+    EXPECT_EQ(ctx.gintCommPort, 2);
+    EXPECT_EQ(ctx.gclsModem->intPortNo, 2);
+    EXPECT_EQ(ui->status.last(), QStringLiteral("STA_READY"));
 }
