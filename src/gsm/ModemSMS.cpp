@@ -87,6 +87,9 @@ int16_t ModemSMS::Modem_GetNewSMS(const QString& text) {
     const std::optional<QString> index = smsIndicationIndex(text);
     if (!index) return 0;
     m_ctx.gclsModem->strNewSMSID = *index;
+    // Reading it, and loading the rest when nothing is loaded yet, is one exchange: codes that
+    // come meanwhile are served after it.
+    ExchangeScope exchange(m_ctx);
     if (m_listing || m_reloading) {
         // Reading it now would take the engine away from the listing; it is read afterwards.
         if (!m_pendingNew.contains(*index)) m_pendingNew << *index;
@@ -115,6 +118,7 @@ void ModemSMS::readNewMessage(const QString& index) {
 
 void ModemSMS::Modem_ReloadAllSMS() {
     if (m_loaded || m_reloading) return;
+    ExchangeScope exchange(m_ctx);
     m_reloading = true;
     ui->setStatus(Get_Text(m_ctx, QStringLiteral("LOADING_SMS")));
     Global_InitSMSList();
@@ -144,6 +148,7 @@ void ModemSMS::Modem_RelistSMS() {
         Modem_ReloadAllSMS();
         return;
     }
+    ExchangeScope exchange(m_ctx);
     Global_InitSMSList();
     serveWhile([&] { return !m_listEnded && !m_listFailed; }, kListingSeconds);
     if (!m_listEnded && m_ctx.gclsModem->strSendCmdHdr == QLatin1String("AT+CMGL=4\r"))

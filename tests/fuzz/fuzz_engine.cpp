@@ -89,8 +89,14 @@ class FuzzLine : public dm::FakeLine {
     std::vector<std::pair<qint64, QByteArray>> m_out;
 };
 
-// Runs one operation and aborts when it held the program longer than its bound.
-void bounded(const dm::VirtualClock& clock, const char* name, qint64 boundSecs, const std::function<void()>& op) {
+// What the codes that came during an operation may add when they are served after it: one
+// turn of serving, and the code it was busy with at the end, at worst a message listing.
+constexpr qint64 kServingSecs = 60 + 260;
+
+// Runs one operation and aborts when it held the program longer than its own bound and the
+// serving of the codes that came during it.
+void bounded(const dm::VirtualClock& clock, const char* name, qint64 ownSecs, const std::function<void()>& op) {
+    const qint64 boundSecs = ownSecs + kServingSecs;
     const qint64 before = clock.elapsedMs();
     op();
     if (clock.elapsedMs() - before > boundSecs * 1000) {
@@ -138,13 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     installCallResponders(ctx);
     ModemSMS& sms = ModemSMS::of(ctx);
 
-    // Bounds: each operation's own limits, with the serving of what came during it.
-    bounded(*clock, "SIM check", 120, [&] { SimPin(ctx).Modem_ChkSIMStatus(); });
-    bounded(*clock, "listing", 400, [&] { sms.Modem_ReloadAllSMS(); });
-    bounded(*clock, "read", 400, [&] { sms.Modem_GetNewSMS(QStringLiteral("\r\n+CMTI: \"SM\",3\r\n")); });
-    bounded(*clock, "phonebook", 400, [&] { Phonebook(ctx).Global_ReloadSIMPhoneBook(); });
-    bounded(*clock, "call status", 120, [&] { Calls(ctx).Global_ShowCallStatus(); });
-    bounded(*clock, "receive event", 400, [&] {
+    // Own bounds: one engine exchange (a fixed wait and a 5-second read), the listing's 240
+    // seconds, a read (which runs the listing while none has succeeded), the phonebook's size
+    // and listing limits with its twenty list attempts, the call list's reply limit.
+    bounded(*clock, "SIM check", 10, [&] { SimPin(ctx).Modem_ChkSIMStatus(); });
+    bounded(*clock, "listing", 250, [&] { sms.Modem_ReloadAllSMS(); });
+    bounded(*clock, "read", 270, [&] { sms.Modem_GetNewSMS(QStringLiteral("\r\n+CMTI: \"SM\",3\r\n")); });
+    bounded(*clock, "phonebook", 260, [&] { Phonebook(ctx).Global_ReloadSIMPhoneBook(); });
+    bounded(*clock, "call status", 70, [&] { Calls(ctx).Global_ShowCallStatus(); });
+    bounded(*clock, "receive event", 10, [&] {
         clock->advance(5000);
         static_cast<FakeComPort*>(ctx.comms->MSComm1(1))->pumpReceiveEvent();
     });

@@ -29,5 +29,5 @@ clang++ "${flags[@]}" "${qt[@]}" "$root/tests/fuzz/fuzz_engine.cpp" "${platform[
 ASAN_OPTIONS=detect_leaks=1 "$out/fuzz_pdu" -max_total_time="$seconds" -max_len=700 -print_final_stats=0 \
     "$out/corpus" "$root/tests/fuzz/seeds"
 # A hang is a finding too: no input may keep an operation busy for long.
-ASAN_OPTIONS=detect_leaks=1 "$out/fuzz_engine" -max_total_time="$seconds" -max_len=2048 -timeout=20 \
+ASAN_OPTIONS=detect_leaks=1 "$out/fuzz_engine" -max_total_time="$seconds" -max_len=2048 -len_control=0 -timeout=20 \
     -print_final_stats=0 "$out/corpus-engine"
