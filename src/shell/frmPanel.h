@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gsm/CallPanel.h"
+#include "gsm/LinkWatch.h"
 #include "gsm/LoadingSequence.h"
 #include "gsm/SmsUi.h"
 #include "link/ModemUi.h"
@@ -54,6 +55,11 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     void tmr_CallStatus_Timer();
     QTimer tmrDuration;
     void tmrDuration_Timer();
+    // Watches the modem's port once it is ready: an unplugged modem is noticed and taken back.
+    QTimer tmrLinkWatch;
+    void tmrLinkWatch_Timer();
+    void linkLost() override;
+    void linkBack() override;
 
     // Exit: the close sequence when the modem is usable, then Panel_Terminate.
     void lblExit_Click() override;
@@ -311,6 +317,7 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
   private:
     Deskmate& m_ctx;
     LoadingState m_loading;
+    LinkWatch m_linkWatch;
     QString m_mode = QStringLiteral("M");
     QString m_listCode = QStringLiteral("IBX");
     QString m_listTitle;

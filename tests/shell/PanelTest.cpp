@@ -120,6 +120,34 @@ TEST_F(PanelFixture, AMessageArrivingOnTheOpenPanelIsOnTopInBoldAndReadWhenClick
     EXPECT_EQ(inbox.records().at(inbox.GetLocalIndex(id)).SMSStatus, QStringLiteral("REC READ"));
 }
 
+TEST_F(PanelFixture, AnUnpluggedModemIsShownAndTakenBackWithTheMessageOfTheGap) {
+    start();
+    setEveryOpener(*panel);
+    loadToReady();
+    ASSERT_TRUE(panel->tmrLinkWatch.isActive());
+    const int listed = panel->lvwModel->rowCount();
+
+    modem().unplug();
+    port().setFailed(true);
+    panel->tmrLinkWatch_Timer();
+    EXPECT_EQ(find<QLabel>("lblStatus")->text(), Get_Text(ctx, QStringLiteral("CONST_DET_NO_MODEM")));
+    EXPECT_EQ(launcherStates(*panel), QStringList({"ssrContact", "ssrSMS"}));
+    EXPECT_EQ(panel->lvwModel->rowCount(), listed);  // the stored messages stay readable
+
+    modem().plug();
+    port().setFailed(false);
+    modem().deliverSms(QStringLiteral("+33622222222"), QStringLiteral("In the gap"));
+    for (int tick = 0; tick < 5 && launcherStates(*panel).size() < 8; ++tick) {
+        clock->advance(2000);
+        panel->tmrLinkWatch_Timer();
+    }
+    pumpEvents();
+    EXPECT_EQ(find<QLabel>("lblStatus")->text(), QStringLiteral("Ready"));
+    EXPECT_EQ(launcherStates(*panel).size(), 8);
+    EXPECT_TRUE(panel->tmrGPRS.isActive());
+    EXPECT_EQ(listColumn(kMessage).count(QStringLiteral("In the gap")), 1);
+}
+
 TEST_F(PanelFixture, ReadingAStoredMessageMarksItReadInTheDatabaseAndARingKeepsItsMelody) {
     startWithoutModem();
     storeMessage(QStringLiteral("IBX"), QStringLiteral("REC UNREAD"), QStringLiteral("+33611111111"),
