@@ -71,6 +71,11 @@ qsizetype fittingLength(const Deskmate& ctx, const QString& text) {
     return 0;
 }
 
+bool answeredYes(Deskmate& ctx, const char* questionKey) {
+    return ctx.prompter->messageBox(Get_Text(ctx, QLatin1String(questionKey)), Prompter::Question | Prompter::YesNo,
+                                    Get_Text(ctx, QStringLiteral("VANTOR_DESKMATE"))) == Prompter::Yes;
+}
+
 // One field of an export line, quoted the way CSV readers expect when it needs it.
 QString csvField(const QString& text, bool alwaysQuoted) {
     static const QString kSpecial = QStringLiteral("\",\r\n");
@@ -252,10 +257,7 @@ void frmPanel::Panel_Save() {
         message(QStringLiteral("NO_MESSAGE_TO_SAVE"), Prompter::Exclamation);
         return;
     }
-    if (m_ctx.prompter->messageBox(Get_Text(m_ctx, QStringLiteral("MBOX_SAVE_SMS_TO_DRAFT")),
-                                   Prompter::Question | Prompter::YesNo,
-                                   Get_Text(m_ctx, QStringLiteral("VANTOR_DESKMATE"))) != Prompter::Yes)
-        return;
+    if (!answeredYes(m_ctx, "MBOX_SAVE_SMS_TO_DRAFT")) return;
     Global_PrepareSaveSMSToList(m_ctx, smsComposedText(m_ctx, text), QStringLiteral("DFT"),
                                 QStringLiteral("STO UNSENT"), QString(), txtSMSNo->text().trimmed());
     if (m_listCode == QLatin1String("DFT")) Panel_ScreenInit(m_listCode);
@@ -269,10 +271,7 @@ void frmPanel::Panel_DelSMSList() {
         message(QStringLiteral("MBOX_NO_RECORD"), Prompter::Information);
         return;
     }
-    if (m_ctx.prompter->messageBox(Get_Text(m_ctx, QStringLiteral("MBOX_CONFIRM_DELETE_SMS")),
-                                   Prompter::Question | Prompter::YesNo,
-                                   Get_Text(m_ctx, QStringLiteral("VANTOR_DESKMATE"))) != Prompter::Yes)
-        return;
+    if (!answeredYes(m_ctx, "MBOX_CONFIRM_DELETE_SMS")) return;
     setStatus(Get_Text(m_ctx, QStringLiteral("STA_DELETING_SMS")));
     // The SIM's count is of stored parts; a part the modem did not delete stays in its list.
     const auto simEntries = [this] {

@@ -50,13 +50,6 @@ class PanelCompose : public PanelFixture {
         for (const auto& p : sent()) values << p.toObject()[QLatin1String(field)].toString();
         return values;
     }
-    QStringList pcTexts(const QString& box) {
-        clsWMSMS list(ctx);
-        list.QueryToArray(box);
-        QStringList texts;
-        for (const SMSRecord& r : list.records()) texts << list.GetSMSText(r.SMSid);
-        return texts;
-    }
     QStringList statusLinesWith(const QString& part) const { return statusLines.filter(part); }
 
     void storePcContact(const QString& name, const QString& number) {
