@@ -131,7 +131,7 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     void ssrForward_Click();
     void cmdSMSTo_Click();
     void txtSMSNo_KeyPress();
-    // The counter under txtMsg; a text past what three 7-bit or six UCS2 parts hold is cut.
+    // The counter under txtMsg; a text typed past what three 7-bit or six UCS2 parts hold is cut.
     void txtMsg_Change();
     void Panel_Save();
     void Panel_DelSMSList();
@@ -156,7 +156,10 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     const SMSRecord* recordOfRow(int row) const;
     QString messageTextOfRow(int row) const;
     std::function<QStringList()> pickRecipients;
+    // A message shown for reading, which the counter counts but does not cut.
+    void showMessageText(const QString& text);
     bool m_cutting = false;  // txtMsg is being cut to what the sender takes
+    bool m_reading = false;
 
   public:
     // ModemUi and SmsUi (one status line for both).

@@ -233,11 +233,18 @@ void frmPanel::txtSMSNo_KeyPress() {
     setStatus(Get_Text(m_ctx, QStringLiteral("STA_INPUT")));
 }
 
+void frmPanel::showMessageText(const QString& text) {
+    m_reading = true;
+    txtMsg->setPlainText(text);
+    m_reading = false;
+}
+
 void frmPanel::txtMsg_Change() {
     if (m_cutting) return;
     const QString text = txtMsg->toPlainText();
     MessageSize size = sizeToSend(m_ctx, text);
-    if (!fits(size)) {
+    // Only what is written is cut; a long message shown for reading stays whole.
+    if (!fits(size) && !m_reading) {
         m_cutting = true;
         QTextCursor cut(txtMsg->document());
         cut.setPosition(int(fittingLength(m_ctx, text)));

@@ -182,7 +182,7 @@ void frmPanel::Panel_ShowDetail(int row) {
 void frmPanel::showMessage(int row) {
     const PanelListModel::Row& item = lvwModel->row(row);
     const QString id = item.cells.value(kIndex);
-    txtMsg->setPlainText(messageTextOfRow(row));
+    showMessageText(messageTextOfRow(row));
     const bool received = m_listCode == QLatin1String("IBX");
     lblSMSFrom->setText(
         Get_Text(m_ctx, received ? QStringLiteral("FRMPANEL_lblSMSFrom") : QStringLiteral("FRMPANEL_lblSMSto")) + u' ' +

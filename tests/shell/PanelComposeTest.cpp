@@ -212,10 +212,18 @@ TEST_F(PanelCompose, CounterShowsWhatIsLeftAndCutsAtTheLimits) {
         {repeated("\u4f60", 401) + "\U0001F600", "1/6", 401},  // an emoji is never cut in half
     };
     for (const auto& c : cases) {
-        msg->setPlainText(c.text);
+        msg->clear();
+        msg->insertPlainText(c.text);
         EXPECT_EQ(counter->text(), c.shown) << c.text.size();
         EXPECT_EQ(msg->toPlainText().size(), c.kept) << c.text.size();
     }
+    // A long message shown for reading is not cut; the counter says it is over.
+    storeMessage(QStringLiteral("OBX"), QStringLiteral("STO SENT"), QStringLiteral("0611"),
+                 QStringLiteral("26/01/01 10:00:00"), repeated("a", 600));
+    panel->tvwSMSPhone_NodeClick(node(QStringLiteral("2X")));
+    panel->lvwDetail_ItemClick(0);
+    EXPECT_EQ(msg->toPlainText().size(), 600);
+    EXPECT_EQ(counter->text(), QStringLiteral("-141/4"));
     // Typing past the limit keeps what was there.
     msg->setPlainText(repeated("b", 459));
     QTextCursor end = msg->textCursor();
@@ -250,7 +258,8 @@ TEST_F(PanelCompose, CounterAgreesWithTheSenderOnRandomTexts) {
             QString text;
             for (int i = 0; i < length; ++i)
                 text += random.bounded(10) < 8 ? pieces[main] : pieces[int(random.bounded(pieces.size()))];
-            msg->setPlainText(text);
+            msg->clear();
+            msg->insertPlainText(text);
             if (msg->toPlainText().trimmed().isEmpty()) continue;
             const int shownParts = counter->text().section(u'/', 1).toInt();
             const qsizetype before = modem().sentPdus().size();
