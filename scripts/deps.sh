@@ -6,6 +6,7 @@ DM_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libgammu-dev
     xvfb xauth
     xdg-utils ccache python3
+    ppp
     fonts-wqy-microhei fonts-thai-tlwg fonts-dejavu-core
 )
 

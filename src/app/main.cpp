@@ -1,4 +1,3 @@
-#include "shell/Global.h"
 #include "shell/Main.h"
 #include "link/frmComms.h"
 #include "platform/Clock.h"
@@ -6,11 +5,14 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/QtSound.h"
 #include "platform/SerialComPort.h"
+#include "shell/Global.h"
 #include "shell/QtModalHook.h"
 #include "shell/QtPrinter.h"
 #include "shell/QtPrompter.h"
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
+#include "windows/phonebook/PhonebookWindows.h"
+#include "windows/settings/SettingsWindows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
     Main start(ctx);
     frmPanel* panel = start.run();
     if (!panel || start.ended()) return 0;
+    installPhonebookWindows(ctx, *panel);
+    installSettingsWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();

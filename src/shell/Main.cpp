@@ -85,13 +85,11 @@ frmPanel* Main::start() {
     trace(ctx, QStringLiteral("Main: 3"), 2);
 
     // The panel exists from here on: the PIN windows' Cancel ends the program through its exit.
-    m_panel = std::make_shared<frmPanel>(ctx);
+    m_panel = std::make_unique<frmPanel>(ctx);
     m_panel->endProgram = [this] {
         m_ended = true;
         if (endProgram) endProgram();
     };
-    ctx.modemUi = m_panel;
-    ctx.callPanel = m_panel;
     if (!ctx.pinWindows) ctx.pinWindows = std::make_shared<QtPinWindows>(ctx);
 
     ctx.codePageDb = std::make_shared<CodePageDb>();
@@ -189,8 +187,10 @@ bool Main::otherInstanceRuns() {
     // Only a lock whose process is gone is stale, however long the running instance has run.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) return false;
+    // A folder the lock cannot be written in says nothing about another instance.
+    const bool held = m_lock->error() == QLockFile::LockFailedError;
     m_lock.reset();
-    return true;
+    return held;
 }
 
 void Main::findModem() {

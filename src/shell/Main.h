@@ -47,7 +47,7 @@ class Main {
     frmPanel* stop();
 
     Deskmate& m_ctx;
-    std::shared_ptr<frmPanel> m_panel;
+    std::unique_ptr<frmPanel> m_panel;
     std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<QLockFile> m_lock;
     bool m_ended = false;

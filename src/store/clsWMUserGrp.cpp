@@ -55,8 +55,13 @@ bool clsWMUserGrp::LoadToTreeView(GroupTreeView& tree) {
 }
 
 bool clsWMUserGrp::DeleteGroupDB(const QString& groupType, const QString& groupID) {
-    if (!m_ctx.db || m_ctx.db->ExecuteSQL(QStringLiteral("Delete FROM TblGroup WHERE GroupID = ?  AND GroupType = ? "),
-                                          {idValue(groupID), groupType}) < 0)
+    // The members go with their group: a later group that gets the same ID must not inherit them.
+    const int deleted =
+        m_ctx.db ? m_ctx.db->ExecuteSQL(QStringLiteral("Delete FROM TblGroup WHERE GroupID = ?  AND GroupType = ? "),
+                                        {idValue(groupID), groupType})
+                 : -1;
+    if (deleted < 0 || (deleted > 0 && m_ctx.db->ExecuteSQL(QStringLiteral("Delete FROM TblUserGrp WHERE GroupID = ? "),
+                                                            {idValue(groupID)}) < 0))
         return fail(QStringLiteral("DeleteGroupDB"), QStringLiteral("MSG_DELETE_DB_FAILED"));
     return true;
 }

@@ -35,6 +35,7 @@ class clsWMUserGrp {
 
     void InitClass();
     bool LoadToTreeView(GroupTreeView& tree);
+    // The group and its member rows.
     bool DeleteGroupDB(const QString& groupType, const QString& groupID);
     bool DeleteGroupArray(const QString& groupID);
     bool DeleteUserGrpDB();

@@ -111,6 +111,15 @@ TEST_F(PinWindowsTest, FocusTimerAndAccessibleNames) {
     EXPECT_EQ(box(window, "txtPUK")->accessibleName(), QStringLiteral("SIM_PUK"));
     EXPECT_EQ(box(window, "txtPUKSIM")->accessibleName(), QStringLiteral("NEW_PIN"));
     EXPECT_EQ(box(window, "txtPUKSIM")->echoMode(), QLineEdit::Password);
+    // Tab: the boxes in order, then OK and Cancel.
+    auto tabFrom = [](QWidget* w) {
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w->objectName();
+    };
+    EXPECT_EQ(tabFrom(box(window, "txtPUK")), QStringLiteral("txtPUKSIM"));
+    EXPECT_EQ(tabFrom(box(window, "txtPUKSIM")), QStringLiteral("cmdOK"));
+    EXPECT_EQ(tabFrom(window.findChild<QPushButton*>(QStringLiteral("cmdOK"))), QStringLiteral("cmdCancel"));
 
     frmEnterPin pin(ctx);
     pin.setPrompt(QStringLiteral("MBOX_ENTER\r\r SIM PIN2"));

@@ -1,8 +1,10 @@
 #include "StartupFixture.h"
 #include "link/clsWMModem.h"
 #include "shell/PanelListModel.h"
+#include "shell/frmSplash.h"
 #include "store/clsWMSetting.h"
 
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLockFile>
@@ -151,7 +153,8 @@ TEST_F(StartupFixture, ASecondInstanceIsRefusedAndLeavesTheModemAlone) {
     attachModem();
     frmPanel* first = start();
     ASSERT_NE(first, nullptr);
-    first->Timer1.stop();  // else its loading could speak to the modem from a yield of the second start
+    // Else the first panel's timers could speak to the modem from a yield of the second start.
+    for (QTimer* timer : {&first->Timer1, &first->tmr_SMS, &first->tmr_CallStatus}) timer->stop();
     line->heard.clear();
     prompter->clear();
 
@@ -212,6 +215,21 @@ TEST_F(StartupFixture, LanguageSettingGivesTheLanguageCode) {
         ASSERT_NE(run.run(), nullptr) << c.setting;
         EXPECT_EQ(fresh.gclsSetting->strLanguage(), QLatin1String(c.stored)) << c.setting;
         EXPECT_EQ(fresh.gstrLanguageCode, QLatin1String(c.code)) << c.setting;
+    }
+}
+
+TEST_F(StartupFixture, SplashPictureFollowsTheLanguage) {
+    // Each picture a different width, so the one shown tells which file was read.
+    const std::pair<const char*, int> files[] = {
+        {"tz.ensplash.bin", 100}, {"tz.chsplash.bin", 200}, {"tz.tchsplash.bin", 300}};
+    for (const auto& [file, width] : files)
+        QImage(width, 20, QImage::Format_RGB32).save(ctx.programFolder + u'/' + QLatin1String(file), "PNG");
+    const std::pair<const char*, int> cases[] = {
+        {"EN", 100}, {"THAI", 100}, {"HEBREW", 100}, {"CH", 200}, {"CHT", 300}};
+    for (const auto& [code, width] : cases) {
+        ctx.gstrLanguageCode = QLatin1String(code);
+        frmSplash splash(ctx);
+        EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("imgSplash"))->pixmap().width(), width) << code;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "support/SimulatorProcess.h"
+#include "SimulatorProcess.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,9 @@ bool copyStage(const QString& to) {
             if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) return false;
         }
     }
+    // What earlier runs of the staged program wrote is not this run's.
+    for (const char* file : {"deskmate.event", "deskmate.err", "deskmate.log", "deskmate.lock"})
+        QFile::remove(to + QStringLiteral("/bin/") + QLatin1String(file));
     return true;
 }
 
@@ -38,8 +41,8 @@ class ProgramProcess {
     ~ProgramProcess() {
         if (process.state() == QProcess::NotRunning) return;
         process.terminate();
-        if (!process.waitForFinished(SimulatorProcess::kBoundMs)) process.kill();
-        process.waitForFinished(SimulatorProcess::kBoundMs);
+        if (!process.waitForFinished(kBoundMs)) process.kill();
+        process.waitForFinished(kBoundMs);
     }
     QProcess process;
 };
@@ -57,8 +60,7 @@ TEST(ProgramOnPty, StartsAgainstTheSimulatorAndListsItsMessages) {
     ASSERT_TRUE(root.isValid());
     ASSERT_TRUE(copyStage(root.path()));
     SimulatorProcess sim;
-    ASSERT_TRUE(sim.start(QStringLiteral(DM_MODEMSIM_BIN), QStringLiteral(DM_SOURCE_DIR "/data/demo/scenario.json")))
-        << sim.errors().toStdString();
+    ASSERT_TRUE(sim.start(QStringLiteral(DM_SOURCE_DIR "/data/demo/scenario.json"))) << sim.errors().toStdString();
 
     ProgramProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -68,7 +70,7 @@ TEST(ProgramOnPty, StartsAgainstTheSimulatorAndListsItsMessages) {
     QElapsedTimer elapsed;
     elapsed.start();
     program.process.start(bin + QStringLiteral("/deskmate"), {QStringLiteral("--modem"), sim.pty()});
-    ASSERT_TRUE(program.process.waitForStarted(SimulatorProcess::kBoundMs));
+    ASSERT_TRUE(program.process.waitForStarted(kBoundMs));
 
     const QString eventFile = bin + QStringLiteral("/deskmate.event");
     const QString ready = QStringLiteral("Main: loading done, modem state = 0");

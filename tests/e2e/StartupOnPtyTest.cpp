@@ -9,12 +9,13 @@
 #include "platform/Deskmate.h"
 #include "platform/FakePrompter.h"
 #include "platform/SerialComPort.h"
-#include "support/SimulatorProcess.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace dm;
@@ -22,7 +23,48 @@ using namespace dm::test;
 
 namespace {
 
+constexpr int kBoundMs = 5000;  // for the simulator to start or answer a control command
 constexpr int kCom = 5;
+
+// The simulator executable serving a scenario on a pseudo-terminal, with its control commands
+// on standard input. Stopped when the test ends, however it ends.
+class SimulatorProcess {
+  public:
+    bool start(const QString& scenarioFile) {
+        m_process.start(QStringLiteral(DM_MODEMSIM_BIN),
+                        {QStringLiteral("--scenario"), scenarioFile, QStringLiteral("--control"), QStringLiteral("-")});
+        if (!m_process.waitForStarted(kBoundMs)) return false;
+        m_pty = QString::fromLocal8Bit(readLine()).trimmed();
+        return m_pty.startsWith(QStringLiteral("/dev/"));
+    }
+    ~SimulatorProcess() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(kBoundMs)) m_process.kill();
+        m_process.waitForFinished(kBoundMs);
+    }
+    QString pty() const { return m_pty; }
+    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+
+    // The modem side as the simulator reports it.
+    QJsonObject state() {
+        m_process.write("state\n");
+        for (QByteArray line = readLine(); !line.isEmpty(); line = readLine()) {
+            if (line.startsWith("control: ")) return QJsonDocument::fromJson(line.mid(9)).object();
+        }
+        return {};
+    }
+
+  private:
+    QByteArray readLine() {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(kBoundMs)) return {};
+        return m_process.readLine();
+    }
+
+    QProcess m_process;
+    QString m_pty;
+};
 
 // Start-up as the program runs it, on the real serial port and clock: discovery, the radio
 // switched on (the chipset restarts and answers 515 for a while), the SIM check with its PIN,
@@ -39,8 +81,7 @@ TEST(StartupOnPty, FindsTheModemUnlocksTheSimAndLoadsIt) {
     scenario.close();
 
     SimulatorProcess sim;
-    ASSERT_TRUE(sim.start(QStringLiteral(DM_MODEMSIM_BIN), scenario.fileName()))
-        << "the simulator did not start: " << sim.errors().toStdString();
+    ASSERT_TRUE(sim.start(scenario.fileName())) << "the simulator did not start: " << sim.errors().toStdString();
 
     Deskmate ctx;
     ctx.clock = std::make_shared<SystemClock>();

@@ -158,3 +158,13 @@ TEST(ProgramIni, ShippedIniHoldsThePasswordAndAPortsSection) {
     EXPECT_EQ(IniFile(programIniPath(p.ctx)).read("Dial-up Connection", "LastUsed", "Network Not Defined", value), 19);
     EXPECT_TRUE(p.read(programIniPath(p.ctx)).contains("[Ports]"));
 }
+
+TEST(ProgramIni, PortsSectionMapsComNumbersToDevices) {
+    TempProgram p;
+    EXPECT_TRUE(comPortDevices(p.ctx).isEmpty());
+    p.write(programIniPath(p.ctx),
+            "[Ports]\n; COM1=/dev/ttyS0\ncom3 = /dev/ttyUSB0\nCOM5=\nCOM16=/tmp/modem link\nCOM17=/dev/ttyS9\n"
+            "[Other]\nCOM2=/dev/ttyACM0\n");
+    const QMap<int, QString> expected{{3, "/dev/ttyUSB0"}, {16, "/tmp/modem link"}};
+    EXPECT_EQ(comPortDevices(p.ctx), expected);
+}

@@ -101,7 +101,11 @@ Reply clck(Modem& m, const AtCommand& cmd) {
     if (*mode == 2) return Reply::ok({"+CLCK: " + QByteArray(sim.pinRequest ? "1" : "0")});
     if (a.size() < 3) return Reply::cme(cme::kNotAllowed);
     const Reply r = checkPin(sim, unquote(a[2]));
-    if (!r.failed()) sim.pinRequest = *mode == 1;
+    if (!r.failed()) {
+        sim.pinRequest = *mode == 1;
+        // The PIN just given counts as entered: the SIM stays usable until the next power-up.
+        sim.pinVerified = true;
+    }
     return r;
 }
 

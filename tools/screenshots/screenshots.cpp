@@ -1,6 +1,7 @@
 // Writes a PNG of each window, with data in it, to the folder given: the panel in every
-// language against the simulated modem's demo, a message being written and the outbox after a send, the splash windows
-// and the PIN windows. The windows are the program's own, started by Main in a program tree of its own.
+// language against the simulated modem's demo, a message being written and the outbox after a
+// send, the splash windows and the PIN windows. The windows are the program's own, started by
+// Main in a program tree of its own.
 //   deskmate_screenshots OUTDIR STAGE_BIN SCENARIO_JSON PC_CONTACTS_SQL
 #include "modemsim/ModemLine.h"
 #include "modemsim/Scenario.h"
@@ -12,6 +13,7 @@
 #include "platform/FakePrinter.h"
 #include "platform/FakePrompter.h"
 #include "platform/FakeSound.h"
+#include "platform/IniFile.h"
 #include "platform/LibFunction.h"
 #include "shell/Main.h"
 #include "shell/PanelListModel.h"
@@ -21,9 +23,24 @@
 #include "shell/frmPanel.h"
 #include "shell/frmSplash.h"
 #include "store/DbSchema.h"
+#include "store/ProgramIni.h"
+#include "store/clsWMContact.h"
 #include "store/clsWMDBConnect.h"
+#include "windows/phonebook/PhonebookWindows.h"
+#include "windows/phonebook/frmContact.h"
+#include "windows/phonebook/frmContactSave.h"
+#include "windows/phonebook/frmEditContact.h"
+#include "windows/phonebook/frmEditGroup.h"
+#include "windows/settings/DialupEntries.h"
+#include "windows/settings/SettingsWindows.h"
+#include "windows/settings/frmDialupEntry.h"
+#include "windows/settings/frmSetting.h"
+#include "windows/settings/frmWizard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -33,7 +50,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 using namespace dm;
 
@@ -59,9 +75,13 @@ struct ProgramTree {
     bool make(const Args& args, const QString& language) {
         bin = root.filePath(QStringLiteral("bin"));
         if (!QDir().mkpath(bin) || !QDir().mkpath(root.filePath(QStringLiteral("DB")))) return false;
-        for (const QFileInfo& entry :
-             QDir(args.stageBin).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            QFile::link(entry.absoluteFilePath(), bin + u'/' + entry.fileName());
+        // Not the files a run of the staged program writes: this tree's program writes its own.
+        const QStringList written = {QStringLiteral("*.event"), QStringLiteral("*.err"), QStringLiteral("*.log"),
+                                     QStringLiteral("*.lock")};
+        const QDir stage(args.stageBin);
+        for (const QFileInfo& entry : stage.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!QDir::match(written, entry.fileName()))
+                QFile::link(entry.absoluteFilePath(), bin + u'/' + entry.fileName());
         QFile::link(QDir(args.stageBin).filePath(QStringLiteral("../DB/tm4470_.mdb")),
                     root.filePath(QStringLiteral("DB/tm4470_.mdb")));
         Deskmate ctx;
@@ -108,37 +128,51 @@ void showMessageIn(frmPanel& window, char16_t first, char16_t last) {
     }
 }
 
-// Starts the program in the language setting on the demo, loads it, and hands the panel to
-// shoot, which saves what it shows.
-bool withPanel(const Args& args, const QString& setting, const std::function<bool(frmPanel&, Deskmate&)>& shoot) {
+// The program started by Main on the demo modem, its loading sequence run to the end.
+struct Program {
     ProgramTree tree;
-    if (!tree.make(args, setting)) return false;
-    QString error;
-    const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
-    if (!setup) {
-        std::fprintf(stderr, "screenshots: scenario: %s\n", qPrintable(error));
-        return false;
-    }
-    auto clock = std::make_shared<VirtualClock>();
-    auto ports = std::make_shared<FakeComPortFactory>(*clock);
-    ports->attach(1, std::make_shared<sim::ModemLine>(*clock, *setup));
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     Deskmate ctx;
-    prepare(ctx, tree.bin, clock);
-    ctx.ports = ports;
-    Main start(ctx);
-    start.endProgram = [] {};
-    frmPanel* window = start.run();
-    if (!window) return false;
-    for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
-        clock->advance(500);
-        window->Timer1_Timer();
+    std::unique_ptr<Main> start;
+    frmPanel* window = nullptr;
+
+    bool run(const Args& args, const QString& setting) {
+        if (!tree.make(args, setting)) return false;
+        QString error;
+        const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
+        if (!setup) {
+            std::fprintf(stderr, "screenshots: scenario: %s\n", qPrintable(error));
+            return false;
+        }
+        auto ports = std::make_shared<FakeComPortFactory>(*clock);
+        ports->attach(1, std::make_shared<sim::ModemLine>(*clock, *setup));
+        prepare(ctx, tree.bin, clock);
+        ctx.ports = ports;
+        start = std::make_unique<Main>(ctx);
+        start->endProgram = [] {};
+        window = start->run();
+        if (!window) return false;
+        for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
+            clock->advance(500);
+            window->Timer1_Timer();
+        }
+        window->tmr_SMS_Timer();
+        return true;
     }
-    window->tmr_SMS_Timer();
-    return shoot(*window, ctx);
+};
+
+bool panel(const Args& args, const QString& setting, const QString& variant, char16_t first, char16_t last) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    showMessageIn(*program.window, first, last);
+    return save(*program.window, args, QStringLiteral("frmPanel-") + variant);
 }
 
 // A message in Chinese being written to a contact and a number, the counter under it.
-bool composing(frmPanel& window, const Args& args) {
+bool composing(const Args& args) {
+    Program program;
+    if (!program.run(args, QStringLiteral("1"))) return false;
+    frmPanel& window = *program.window;
     window.txtSMSNo->setText(QStringLiteral("\u5f20\u4f1f; +8613800138001"));
     window.txtMsg->setPlainText(
         QStringLiteral("\u4f60\u597d\uff0c\u660e\u5929\u4e0b\u5348\u4e09\u70b9\u5728\u516c\u53f8\u89c1"
@@ -149,9 +183,13 @@ bool composing(frmPanel& window, const Args& args) {
 }
 
 // The outbox after a message went to a group of three of the demo's contacts.
-bool outboxAfterGroupSend(frmPanel& window, Deskmate& ctx, const Args& args) {
-    ctx.db->ExecuteSQL(QStringLiteral("insert into tblgroup (GroupType, GroupName) values ('UserGroup', 'Friends')"));
-    ctx.db->ExecuteSQL(
+bool outboxAfterGroupSend(const Args& args) {
+    Program program;
+    if (!program.run(args, QStringLiteral("0"))) return false;
+    frmPanel& window = *program.window;
+    program.ctx.db->ExecuteSQL(
+        QStringLiteral("insert into tblgroup (GroupType, GroupName) values ('UserGroup', 'Friends')"));
+    program.ctx.db->ExecuteSQL(
         QStringLiteral("insert into tblusergrp (GroupID, ContactCardID, ContactID) select GroupID, "
                        "'PC', ContactID from tblgroup, tblcontact where GroupName = 'Friends' and "
                        "ContactLoc = 'PC' and ContactID <= 3"));
@@ -168,6 +206,107 @@ bool outboxAfterGroupSend(frmPanel& window, Deskmate& ctx, const Args& args) {
     window.lvwDetail->setCurrentIndex(window.lvwModel->index(0, 0));
     window.Panel_ShowDetail(0);
     return save(window, args, QStringLiteral("frmPanel-outbox"));
+}
+
+void selectFirst(QTreeWidget* list) {
+    if (QTreeWidgetItem* item = list->topLevelItem(0)) item->setSelected(true);
+}
+
+// The contacts window opened by the panel's launcher on each source, and the windows it opens.
+bool phonebook(const Args& args, const QString& setting, const QString& variant) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    Deskmate& ctx = program.ctx;
+    ctx.db->ExecuteSQL(QStringLiteral("insert into TblGroup (GroupType, GroupName) values ('UserGroup', ?)"),
+                       {Get_Text(ctx, QStringLiteral("FRMCONTACT_lblGroup")) + QStringLiteral(" 1")});
+    ctx.db->ExecuteSQL(
+        QStringLiteral("insert into TblUserGrp (GroupID, ContactCardID, ContactID) "
+                       "select (select max(GroupID) from TblGroup), ContactCardID, ContactID "
+                       "from TblContact where ContactLoc = 'PC'"));
+    installPhonebookWindows(ctx, *program.window);
+    program.window->ssrContact_Click();
+    auto* contacts = program.window->findChild<frmContact*>();
+    if (!contacts) return false;
+    bool ok = save(*contacts, args, QStringLiteral("frmContact-SIM") + variant);
+    if (!variant.isEmpty()) return ok;
+
+    selectFirst(contacts->lvwPhoneBook);
+    frmEditContact simEditor(ctx, frmEditContact::Variant::Contacts);
+    simEditor.Form_Load();
+    simEditor.editContact(contacts->selectedContacts().value(0));
+    ok &= save(simEditor, args, QStringLiteral("frmEditContact-SIM"));
+    frmContactSave simSave(ctx, frmContactSave::Variant::SIM);
+    simSave.txtPath->setText(QStringLiteral("/home/user/contacts.txt"));
+    ok &= save(simSave, args, QStringLiteral("frmContactSave"));
+
+    contacts->tvwContact_NodeClick(contacts->sourceNode(QStringLiteral("2X")));
+    selectFirst(contacts->lvwPhoneBook);
+    ok &= save(*contacts, args, QStringLiteral("frmContact-PC"));
+    frmEditContact pcEditor(ctx, frmEditContact::Variant::Contacts);
+    pcEditor.Form_Load();
+    pcEditor.editContact(contacts->selectedContacts().value(0));
+    ok &= save(pcEditor, args, QStringLiteral("frmEditContact-PC"));
+    frmContactSave pcSave(ctx, frmContactSave::Variant::PC);
+    pcSave.txtPath->setText(QStringLiteral("/home/user/contacts.vcf"));
+    ok &= save(pcSave, args, QStringLiteral("frmContactSave2"));
+
+    contacts->tvwContact_NodeClick(contacts->sourceNode(QStringLiteral("3X")));
+    ok &= save(*contacts, args, QStringLiteral("frmContact-Groups"));
+    frmEditGroup group(ctx);
+    group.setGroup(QString(), QStringLiteral("Family"), QStringLiteral("UserGroup"));
+    ok &= save(group, args, QStringLiteral("frmEditGroup"));
+    frmEditContact newContact(ctx, frmEditContact::Variant::Panel);
+    newContact.Form_Load();
+    newContact.newContact(QStringLiteral("SIM"), QStringLiteral("+447700900123"));
+    ok &= save(newContact, args, QStringLiteral("frmEditContact2"));
+    return ok;
+}
+
+// Every page of the settings window, with a dial-up connection made by the wizard and the
+// operators of a scan; then the wizard and the connection dialog.
+bool settings(const Args& args, const QString& setting, const QString& suffix) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    Deskmate& ctx = program.ctx;
+    frmPanel* panel = program.window;
+    const ProgramTree& tree = program.tree;
+    // The window writes the ini file: a copy of its own, not the staged one behind the link.
+    const QString ini = programIniPath(ctx);
+    QFile::remove(ini);
+    QFile::copy(QDir(args.stageBin).filePath(QStringLiteral("TM4470.ini")), ini);
+    const QString peers = tree.root.filePath(QStringLiteral("peers"));
+    IniFile(programIniPath(ctx)).write(QStringLiteral("Dialup"), QStringLiteral("PeersFolder"), peers);
+    bool ok = true;
+    {
+        frmWizard wizard(ctx);
+        wizard.cmbDialupList->setCurrentIndex(0);
+        wizard.cmdCreate_Click();
+        ok &= suffix.isEmpty() ? save(wizard, args, QStringLiteral("frmWizard")) : true;
+    }
+    frmSetting* window = openSettingsWindow(ctx, *panel);
+    const struct {
+        const char* key;
+        const char* variant;
+    } pages[] = {{"1X", "volume"},   {"2X", "speed"},  {"3X", "network"},  {"4X", "melody"},
+                 {"5X", "language"}, {"9X", "dialup"}, {"13X", "security"}};
+    for (const auto& p : pages) {
+        window->selectPage(QLatin1String(p.key));
+        if (window->currentKey() == QLatin1String("3X")) {
+            window->OptNetwork->button(1)->click();
+            window->cboNetwork->setCurrentIndex(1);
+        }
+        if (window->currentKey() == QLatin1String("9X")) {
+            window->cmbDialupList->setCurrentIndex(0);
+            window->cmbDialupList_Click();
+        }
+        ok &= save(*window, args, QStringLiteral("frmSetting-") + QLatin1String(p.variant) + suffix);
+    }
+    if (suffix.isEmpty()) {
+        frmDialupEntry entry(ctx, DialupEntries(peers).read(window->cmbDialupList->currentText()));
+        ok &= save(entry, args, QStringLiteral("frmDialupEntry"));
+    }
+    window->close();
+    return ok;
 }
 
 bool dialogs(const Args& args) {
@@ -210,6 +349,9 @@ int main(int argc, char** argv) {
     Args args{QDir(path(1)), path(2), readFile(path(3)), QString::fromUtf8(readFile(path(4)))};
     if (!QDir().mkpath(args.out.path())) return 1;
     bool ok = dialogs(args);
+    ok &= settings(args, QStringLiteral("0"), QString());
+    ok &= settings(args, QStringLiteral("2"), QStringLiteral("-CHT"));
+    ok &= settings(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
     // Each panel shows a message in its language's script: Latin, simplified and traditional
     // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
     const struct {
@@ -222,12 +364,11 @@ int main(int argc, char** argv) {
                      {"3", "THAI", u'\u0e00', u'\u0e7f'},
                      {"4", "HEBREW", u'\u0590', u'\u05ff'}};
     for (const auto& l : languages)
-        ok &= withPanel(args, QLatin1String(l.setting), [&](frmPanel& window, Deskmate&) {
-            showMessageIn(window, l.first, l.last);
-            return save(window, args, QStringLiteral("frmPanel-") + QLatin1String(l.variant));
-        });
-    ok &= withPanel(args, QStringLiteral("1"), [&](frmPanel& window, Deskmate&) { return composing(window, args); });
-    ok &= withPanel(args, QStringLiteral("0"),
-                    [&](frmPanel& window, Deskmate& ctx) { return outboxAfterGroupSend(window, ctx, args); });
+        ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
+    ok &= composing(args);
+    ok &= outboxAfterGroupSend(args);
+    ok &= phonebook(args, QStringLiteral("0"), QString());
+    ok &= phonebook(args, QStringLiteral("1"), QStringLiteral("-CH"));
+    ok &= phonebook(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
     return ok ? 0 : 1;
 }

@@ -1,0 +1,239 @@
+#include "frmContactSave.h"
+
+#include "Direction.h"
+#include "codec/SimName.h"
+#include "gsm/Phonebook.h"
+#include "platform/Deskmate.h"
+#include "platform/LibFunction.h"
+#include "platform/Prompter.h"
+#include "shell/SetWindowCharSet.h"
+#include "store/ContactLookup.h"
+#include "store/NumberMatch.h"
+#include "store/VCard.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace dm {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmContactSave");
+constexpr int kEntriesBeforeRest = 20;
+
+bool tooLong(const QString& text, int limit) {
+    return limit > 0 && text.size() > limit;
+}
+
+}  // namespace
+
+frmContactSave::frmContactSave(Deskmate& ctx, Variant variant, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_variant(variant) {
+    setObjectName(variant == Variant::SIM ? QStringLiteral("frmContactSave") : QStringLiteral("frmContactSave2"));
+    setWindowTitle(Get_Text(ctx, QStringLiteral("EXPORT_CONTACTS")));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* fileRow = new QHBoxLayout;
+    auto* lblFile = new QLabel(Get_Text(ctx, QStringLiteral("FRMBROWSE_lblfile")), this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    txtPath = new QLineEdit(this);
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    txtPath->setAccessibleName(lblFile->text());
+    lblFile->setBuddy(txtPath);
+    cmdBrowse = new QPushButton(Get_Text(ctx, QStringLiteral("FRMBROWSE_cmdBrowse")), this);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    fileRow->addWidget(lblFile);
+    fileRow->addWidget(txtPath, 1);
+    fileRow->addWidget(cmdBrowse);
+    layout->addLayout(fileRow);
+
+    auto* options = new QHBoxLayout;
+    optExport = new QRadioButton(Get_Text(ctx, QStringLiteral("EXPORT_TO_FILE")), this);
+    optExport->setObjectName(QStringLiteral("Option1_Export"));
+    optImport = new QRadioButton(Get_Text(ctx, QStringLiteral("IMPORT_FROM_FILE")), this);
+    optImport->setObjectName(QStringLiteral("Option1_Import"));
+    optExport->setChecked(true);
+    options->addWidget(optExport);
+    options->addWidget(optImport);
+    options->addStretch();
+    layout->addLayout(options);
+
+    lblImporting = new QLabel(this);
+    lblImporting->setObjectName(QStringLiteral("lblImporting"));
+    layout->addWidget(lblImporting);
+    layout->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdOK = new QPushButton(Get_Text(ctx, QStringLiteral("FRMOK_cmdOk")), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(Get_Text(ctx, QStringLiteral("FRMCANCEL_cmdcancel")), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    setMinimumWidth(420);
+    setLanguageDirection(ctx, this);
+    SetWindowCharSet(ctx, this);
+}
+
+void frmContactSave::message(const QString& text, int style) {
+    if (m_ctx.prompter) m_ctx.prompter->messageBox(text, style, Get_Text(m_ctx, QStringLiteral("VANTOR_DESKMATE")));
+}
+
+bool frmContactSave::ask(const QString& question) {
+    return m_ctx.prompter &&
+           m_ctx.prompter->messageBox(question, Prompter::YesNo | Prompter::Question,
+                                      Get_Text(m_ctx, QStringLiteral("VANTOR_DESKMATE"))) == Prompter::Yes;
+}
+
+void frmContactSave::cmdBrowse_Click() {
+    if (!m_ctx.prompter) return;
+    const QString title = Get_Text(m_ctx, QStringLiteral("FRMBROWSE_strMsg_fileheader"));
+    const QString filter = QStringLiteral("txt Files (*.txt);;vCard Files (*.vcf)");
+    const QString path = optExport->isChecked()
+                             ? m_ctx.prompter->saveFileName(title, filter, QStringLiteral("contacts.txt"))
+                             : m_ctx.prompter->openFileName(title, filter);
+    if (!path.isEmpty()) txtPath->setText(path);
+}
+
+void frmContactSave::cmdOK_Click() {
+    const QString path = txtPath->text().trimmed();
+    if (path.isEmpty()) {
+        message(Get_Text(m_ctx, QStringLiteral("FRMBROWSE_strMsg_file")), Prompter::Exclamation);
+        return;
+    }
+    if (optExport->isChecked()) {
+        if (exportContacts(path))
+            message(Get_Text(m_ctx, QStringLiteral("CONTACTS_EXPORT_COMPLETED")), Prompter::Information);
+        return;
+    }
+    const auto entries = readContactFile(path);
+    if (!entries) {
+        gFunct_ErrorReport(m_ctx, kModule, QStringLiteral("cmdOK_Click"), {0, path, QStringLiteral("cannot open")});
+        message(Get_Text(m_ctx, QStringLiteral("ERROR")) + QStringLiteral(": ") + path, Prompter::Critical);
+        return;
+    }
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdBrowse)})
+        w->setEnabled(false);
+    if (m_variant == Variant::SIM)
+        importToSIM(*entries);
+    else
+        importToPC(*entries);
+    accept();
+}
+
+bool frmContactSave::exportContacts(const QString& path) {
+    QString text;
+    if (path.endsWith(QStringLiteral(".vcf"), Qt::CaseInsensitive)) {
+        text = writeVCards(m_contacts);
+    } else {
+        for (const ContactRecord& c : m_contacts) text += contactFileLine(c.name, c.number);
+    }
+    if (appendToFile(path, text)) return true;
+    gFunct_ErrorReport(m_ctx, kModule, QStringLiteral("exportContacts"), {0, path, QStringLiteral("cannot write")});
+    message(Get_Text(m_ctx, QStringLiteral("ERROR")) + QStringLiteral(": ") + path, Prompter::Critical);
+    return false;
+}
+
+void frmContactSave::reportLine(const char* key, const ContactFileEntry& entry) {
+    message(Get_Text(m_ctx, QLatin1String(key)) + u'\r' + Get_Text(m_ctx, QStringLiteral("MAX_CHAR_NO_NAME_CHECK")) +
+                u' ' + QString::number(entry.line) + QStringLiteral(": ") + entry.text,
+            Prompter::Critical);
+}
+
+QList<ContactFileEntry> frmContactSave::checkedEntries(const QList<ContactFileEntry>& entries) {
+    QList<ContactFileEntry> valid;
+    for (const ContactFileEntry& e : entries) {
+        if (e.contact.name.isEmpty() || tooLong(e.contact.name, m_ctx.gintSIMMaxNameLen)) {
+            reportLine("MAX_CHAR_NAME", e);
+        } else if (e.contact.number.isEmpty() || tooLong(e.contact.number, m_ctx.gintSIMMaxNoLen)) {
+            reportLine("MAX_CHAR_NO", e);
+        } else if (isRecipientNumber(e.contact.number)) {
+            valid << e;
+        }
+    }
+    return valid;
+}
+
+void frmContactSave::showProgress(int done, int total, const QString& name) {
+    lblImporting->setText(QStringLiteral("%1/%2  %3").arg(done).arg(total).arg(name));
+}
+
+void frmContactSave::importToSIM(const QList<ContactFileEntry>& entries) {
+    m_ctx.gblnPhoneBookBusy = true;
+    const QList<ContactFileEntry> valid = checkedEntries(entries);
+    const int free = m_ctx.gintSIMMaxEntries - m_ctx.gintSIMPhoneUsed;
+    if (valid.size() > free) {
+        message(Get_Text(m_ctx, QStringLiteral("PHONEBOOK_FULL")) + u'\r' +
+                    Get_Text(m_ctx, QStringLiteral("SIM_STORAGE_REMAINING")) + u' ' + QString::number(free),
+                Prompter::Critical);
+        m_ctx.gblnPhoneBookBusy = false;
+        return;
+    }
+    Phonebook pb(m_ctx);
+    for (int i = 0; i < valid.size(); ++i) {
+        const ContactRecord& c = valid.at(i).contact;
+        const QString simName = tz_sim_name_encode(m_ctx, c.name, m_ctx.gintSIMMaxNameLen);
+        const int found = pb.findPhoneRec(simName, true);
+        if (found > 0 && !ask(Get_Text(m_ctx, QStringLiteral("CONTACT_ALREADY_EXIST")) + u' ' + c.name)) continue;
+        showProgress(i + 1, int(valid.size()), c.name);
+        const int16_t written = pb.writePhoneRec(found, simName, c.number);
+        pb.delay(1);
+        if (written != 1) {
+            message(Get_Text(m_ctx, QStringLiteral("ERROR")) + u':' + c.name + u',' + c.number, Prompter::Critical);
+            continue;
+        }
+        if (found == 0) ++m_ctx.gintSIMPhoneUsed;
+        // The SIM takes a rest after every 20 entries.
+        if (++m_imported % kEntriesBeforeRest == 0) pb.delay(1);
+    }
+    m_ctx.gblnPhoneBookBusy = false;
+}
+
+void frmContactSave::importToPC(const QList<ContactFileEntry>& entries) {
+    const QList<ContactFileEntry> valid = checkedEntries(entries);
+    // New contacts are added together at the end, as one change; a name met twice in the file
+    // is asked about like one already in the phonebook.
+    QList<ContactRecord> added;
+    QHash<QString, int> addedByName;
+    for (int i = 0; i < valid.size(); ++i) {
+        ContactRecord c = valid.at(i).contact;
+        c.loc = QStringLiteral("PC");
+        c.numberType = c.number.contains(u'+') ? QStringLiteral("145") : QStringLiteral("129");
+        showProgress(i + 1, int(valid.size()), c.name);
+        const int existing = pcContactIdByName(m_ctx, c.name);
+        const int pending = addedByName.value(c.name, -1);
+        if (existing <= 0 && pending < 0) {
+            addedByName.insert(c.name, int(added.size()));
+            added << c;
+            continue;
+        }
+        if (!ask(Get_Text(m_ctx, QStringLiteral("CONTACT_ALREADY_EXIST")) + u' ' + c.name)) continue;
+        if (pending >= 0) {
+            added[pending] = c;
+            continue;
+        }
+        clsWMContact contact(m_ctx);
+        contact.append(c);
+        if (contact.UpdateDB(QString::number(existing), QStringLiteral("PC"))) ++m_imported;
+    }
+    clsWMContact batch(m_ctx);
+    for (const ContactRecord& c : added) batch.append(c);
+    if (batch.count() > 0 && batch.InsertDB()) m_imported += batch.count();
+}
+
+}  // namespace dm
