@@ -173,6 +173,7 @@ bool composing(const Args& args) {
     Program program;
     if (!program.run(args, QStringLiteral("1"))) return false;
     frmPanel& window = *program.window;
+    installPhonebookWindows(program.ctx, window);
     window.txtSMSNo->setText(QStringLiteral("\u5f20\u4f1f; +8613800138001"));
     window.txtMsg->setPlainText(
         QStringLiteral("\u4f60\u597d\uff0c\u660e\u5929\u4e0b\u5348\u4e09\u70b9\u5728\u516c\u53f8\u89c1"
@@ -187,6 +188,7 @@ bool outboxAfterGroupSend(const Args& args) {
     Program program;
     if (!program.run(args, QStringLiteral("0"))) return false;
     frmPanel& window = *program.window;
+    installPhonebookWindows(program.ctx, window);
     program.ctx.db->ExecuteSQL(
         QStringLiteral("insert into tblgroup (GroupType, GroupName) values ('UserGroup', 'Friends')"));
     program.ctx.db->ExecuteSQL(
