@@ -11,6 +11,7 @@
 #include "shell/QtPrompter.h"
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
+#include "windows/calls/CallWindows.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/settings/SettingsWindows.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     if (!panel || start.ended()) return 0;
     installPhonebookWindows(ctx, *panel);
     installSettingsWindows(ctx, *panel);
+    installCallWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();

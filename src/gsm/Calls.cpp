@@ -18,6 +18,7 @@
 #include "store/ContactLookup.h"
 
 #include <QTime>
+#include <algorithm>
 
 namespace dm {
 
@@ -329,7 +330,14 @@ void Calls::Global_ShowCallStatus() {
         m_ctx.gblnDialling = false;
         return;
     }
-    modemUi(m_ctx).setStatus(callStatusText(calls));
+    // While a call is being dialled (2, 3) the box keeps its number, which the answer needs, and
+    // the status line says whom it connects to; while one rings in (4) or waits (5) the status
+    // line keeps its caller's name.
+    const bool settingUp =
+        std::any_of(calls.cbegin(), calls.cend(), [](const ListedCall& c) { return c.state >= 2 && c.state <= 5; });
+    const QString text = callStatusText(calls);
+    if (settingUp || text.isEmpty()) return;
+    modemUi(m_ctx).setStatus(text);
     panel.setNumberBox(callNames(calls, 0));
 }
 

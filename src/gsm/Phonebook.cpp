@@ -79,7 +79,10 @@ int16_t Phonebook::Modem_DelPhoneRecAtSIM(const QString& index) {
 }
 
 int16_t Phonebook::Modem_DelCalls(const QString& selector) {
-    return Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+WDCP="), quotableName(selector) + u'\r') ? -1 : 0;
+    // The modem takes the register with its quotes ("MC"); only the three call registers go out.
+    const QString book = selector.trimmed();
+    if (!isStorage(book) || book == QLatin1String("\"SM\"")) return 0;
+    return Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+WDCP="), book + u'\r') ? -1 : 0;
 }
 
 int16_t Phonebook::Global_InitPhoneList(const QString& storage, int count) {

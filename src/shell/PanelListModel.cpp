@@ -6,8 +6,6 @@
 
 namespace dm {
 
-namespace {
-
 // Each cell reads in its own direction, whatever the window's: a Latin text keeps its "?" at
 // the end in a right-to-left window, and numbers and dates, which have no letters to go by,
 // read left to right ("+33612" would otherwise come out as "33612+").
@@ -24,8 +22,6 @@ QString isolated(const QString& text) {
     constexpr char16_t kLeftToRightIsolate = 0x2066, kFirstStrongIsolate = 0x2068, kPopIsolate = 0x2069;
     return QChar(strong ? kFirstStrongIsolate : kLeftToRightIsolate) + text + QChar(kPopIsolate);
 }
-
-}  // namespace
 
 const QString PanelListModel::kRowsMime = QStringLiteral("application/x-deskmate-list-rows");
 

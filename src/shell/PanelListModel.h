@@ -8,6 +8,9 @@
 
 namespace dm {
 
+// A list cell's text made to read in its own direction in any window, numbers left to right.
+QString isolated(const QString& text);
+
 // The rows of the panel's list view: a report of text cells, some rows bold. Sorting works on
 // the rows themselves, so 10,000 messages sort without a proxy.
 class PanelListModel : public QAbstractTableModel {

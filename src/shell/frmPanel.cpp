@@ -103,8 +103,7 @@ frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
     connect(chkDByte, &QCheckBox::clicked, this, [this] { chkDByte_Click(); });
     for (QPushButton* b : {lblBCPhoneData, lblOffTelData, lblMobileNoData, lblHomeTelData})
         connect(b, &QPushButton::clicked, this, [this, b] { Panel_BusinessCardShowPhoneNo(b->text()); });
-    connect(lblMakeCall, &QPushButton::clicked, this, [this] { Calls(m_ctx).Modem_MakeCall(numberBox()); });
-    connect(lblKeypad, &QPushButton::clicked, txtPhoneNo, &QLineEdit::clear);
+    connectCallControls();
     connect(tvwSMSPhone, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { tvwSMSPhone_NodeClick(node); });
     connect(tvwSMSPhone, &QTreeWidget::itemActivated, this,
@@ -216,17 +215,6 @@ void frmPanel::tmrGPRS_Timer() {
     TimerState gprs{tmrGPRS.isActive(), tmrGPRS.interval()};
     Network(m_ctx).tmrGPRS_Timer(gprs);
     setTimer(tmrGPRS, gprs);
-}
-
-void frmPanel::tmr_CallStatus_Timer() {
-    if (m_ctx.gblnPhoneBookBusy) return;
-    tmr_CallStatus.stop();
-    Calls(m_ctx).Global_ShowCallStatus();
-    tmr_CallStatus.start();
-}
-
-void frmPanel::tmrDuration_Timer() {
-    Calls(m_ctx).tmrDuration_Timer();
 }
 
 void frmPanel::lblExit_Click() {
@@ -459,6 +447,10 @@ QString frmPanel::numberBox() const {
 }
 
 void frmPanel::setNumberBox(const QString& text) {
+    // The status refresh writes the box at every tick; only a change reaches it, so a number
+    // typed for a second call stays.
+    if (text == m_numberShown) return;
+    m_numberShown = text;
     txtPhoneNo->setText(text);
 }
 

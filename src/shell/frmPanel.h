@@ -186,6 +186,28 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     void stopDurationTimer() override;
     void showCallControls() override;
 
+    // The call controls' own handlers (frmPanelCalls.cpp). The call options window, opened from
+    // lblModemPhone while the modem lists a call.
+    std::function<void()> openCallOptions;
+    // Green: answers a call ringing in, else dials the number, or redials with none.
+    void lblMakeCall_Click();
+    // Red: ends or refuses the call, or only refreshes the status when no call is known.
+    void lblRejectCall_Click();
+    void lblModemPhone_Click();
+    // A keypad key: a DTMF tone during a conversation, else a digit of the number.
+    void Panel_DTMFTone(const QString& key);
+    // A number from another window (a call register) dialled by the green button's rules.
+    void Panel_DialNumber(const QString& number);
+    QList<QPushButton*> keypadKeys() const;
+
+  private:
+    void connectCallControls();
+    bool callKnown() const;
+    bool ringingIn() const;
+    QString m_numberShown;    // what the status refresh last wrote into the number box
+    bool m_callSeen = false;  // a refresh ran for a call; one more follows its end
+
+  public:
     // BusinessCardView.
     void setBusinessCard(const BusinessCardFields& card) override;
 

@@ -1,8 +1,9 @@
 // Writes a PNG of each window, with data in it, to the folder given: the panel in every
 // language against the simulated modem's demo, a message being written and the outbox after a
-// send, the splash windows and the PIN windows. The windows are the program's own, started by
-// Main in a program tree of its own.
+// send, the call windows, the splash windows and the PIN windows. The windows are the program's
+// own, started by Main in a program tree of its own.
 //   deskmate_screenshots OUTDIR STAGE_BIN SCENARIO_JSON PC_CONTACTS_SQL
+#include "link/frmComms.h"
 #include "modemsim/ModemLine.h"
 #include "modemsim/Scenario.h"
 #include "platform/Clock.h"
@@ -26,6 +27,9 @@
 #include "store/ProgramIni.h"
 #include "store/clsWMContact.h"
 #include "store/clsWMDBConnect.h"
+#include "windows/calls/CallWindows.h"
+#include "windows/calls/frmCallOptions.h"
+#include "windows/calls/frmCalls.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/phonebook/frmContact.h"
 #include "windows/phonebook/frmContactSave.h"
@@ -134,6 +138,7 @@ struct Program {
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     Deskmate ctx;
     std::unique_ptr<Main> start;
+    std::shared_ptr<sim::ModemLine> line;  // the modem, for events the screenshots play
     frmPanel* window = nullptr;
 
     bool run(const Args& args, const QString& setting) {
@@ -145,13 +150,17 @@ struct Program {
             return false;
         }
         auto ports = std::make_shared<FakeComPortFactory>(*clock);
-        ports->attach(1, std::make_shared<sim::ModemLine>(*clock, *setup));
+        line = std::make_shared<sim::ModemLine>(*clock, *setup);
+        ports->attach(1, line);
         prepare(ctx, tree.bin, clock);
         ctx.ports = ports;
         start = std::make_unique<Main>(ctx);
         start->endProgram = [] {};
         window = start->run();
         if (!window) return false;
+        installPhonebookWindows(ctx, *window);
+        installSettingsWindows(ctx, *window);
+        installCallWindows(ctx, *window);
         for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
             clock->advance(500);
             window->Timer1_Timer();
@@ -225,7 +234,6 @@ bool phonebook(const Args& args, const QString& setting, const QString& variant)
         QStringLiteral("insert into TblUserGrp (GroupID, ContactCardID, ContactID) "
                        "select (select max(GroupID) from TblGroup), ContactCardID, ContactID "
                        "from TblContact where ContactLoc = 'PC'"));
-    installPhonebookWindows(ctx, *program.window);
     program.window->ssrContact_Click();
     auto* contacts = program.window->findChild<frmContact*>();
     if (!contacts) return false;
@@ -261,6 +269,57 @@ bool phonebook(const Args& args, const QString& setting, const QString& variant)
     newContact.Form_Load();
     newContact.newContact(QStringLiteral("SIM"), QStringLiteral("+447700900123"));
     ok &= save(newContact, args, QStringLiteral("frmEditContact2"));
+    return ok;
+}
+
+// What the event loop does while the modem speaks unasked: time runs, receive events come.
+void pump(Deskmate& ctx, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        static_cast<VirtualClock&>(*ctx.clock).advance(100);
+        static_cast<FakeComPort*>(ctx.comms->MSComm1(1))->pumpReceiveEvent();
+    }
+}
+
+// The panel while a contact rings and during two calls, the call options window on them, and
+// the missed-call register.
+bool calls(const Args& args, const QString& setting, const QString& suffix) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    Deskmate& ctx = program.ctx;
+    frmPanel& window = *program.window;
+    const std::shared_ptr<sim::ModemLine>& line = program.line;
+    window.ssrPhone_Click();
+    line->modem().ring(QStringLiteral("+447700900123"));
+    pump(ctx, 5);
+    bool ok = save(window, args, QStringLiteral("frmPanel-ringing") + suffix);
+    window.lblMakeCall_Click();
+    window.txtPhoneNo->setText(QStringLiteral("+447700900789"));
+    window.lblMakeCall_Click();
+    pump(ctx, 20);
+    line->modem().farEndAnswers();
+    pump(ctx, 5);
+    static_cast<VirtualClock&>(*ctx.clock).advance(83000);
+    window.tmrDuration_Timer();
+    window.tmr_CallStatus_Timer();
+    ok &= save(window, args, QStringLiteral("frmPanel-twocalls") + suffix);
+    window.lblModemPhone_Click();
+    auto* options = static_cast<frmCallOptions*>(window.findChild<QWidget*>(QStringLiteral("frmCallOptions")));
+    options->Timer1_Timer();
+    ok &= save(*options, args, QStringLiteral("frmCallOptions") + suffix);
+    options->close();
+    window.lblRejectCall_Click();
+    window.lblRejectCall_Click();
+    window.tmr_CallStatus_Timer();
+    window.ssrCallData_Click();
+    auto* registers = static_cast<frmCalls*>(window.findChild<QWidget*>(QStringLiteral("frmCalls")));
+    const QList<QTreeWidgetItem*> missed = registers->tvwSetting->findItems(
+        Get_Text(ctx, QStringLiteral("SETTINGS_missed_call")), Qt::MatchExactly | Qt::MatchRecursive);
+    if (missed.isEmpty()) return false;
+    registers->tvwSetting->setCurrentItem(missed.first());
+    registers->tvwSetting_NodeClick(missed.first());
+    registers->tmrLoad_Timer();
+    ok &= save(*registers, args, QStringLiteral("frmCalls-MC") + suffix);
+    registers->close();
     return ok;
 }
 
@@ -354,6 +413,9 @@ int main(int argc, char** argv) {
     ok &= settings(args, QStringLiteral("0"), QString());
     ok &= settings(args, QStringLiteral("2"), QStringLiteral("-CHT"));
     ok &= settings(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
+    ok &= calls(args, QStringLiteral("0"), QString());
+    ok &= calls(args, QStringLiteral("2"), QStringLiteral("-CHT"));
+    ok &= calls(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
     // Each panel shows a message in its language's script: Latin, simplified and traditional
     // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
     const struct {
