@@ -40,7 +40,7 @@ bool Calls::hasError(const QString& reply) {
 
 int16_t Calls::Modem_MakeCall(const QString& number) {
     m_ctx.gblnDialling = true;
-    const QString n = number.trimmed();
+    const QString n = typedNumber(number);
     if (n.isEmpty()) {
         gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("MBOX_ENTER_PHONE_NO")), Prompter::Exclamation, 1);
     } else if (Phonebook(m_ctx).Global_PlusSignConstraint(n)) {
@@ -206,7 +206,8 @@ int16_t Calls::Modem_GetDisconnectCallIndex(const QString& reply) {
         return -1;
     }
     if (reply.contains(QStringLiteral("NO CARRIER"))) {
-        releaseListed(QStringLiteral("1X"), 0);
+        // Without an index it is the call in conversation that ended, never the one on hold.
+        releaseListed(QStringLiteral("1"), 0);
         return -1;
     }
     return 0;
