@@ -1,5 +1,6 @@
 #include "PanelListModel.h"
 
+#include <QMimeData>
 #include <algorithm>
 #include <cstdio>
 
@@ -20,6 +21,34 @@ QString isolated(const QString& text) {
     }
     constexpr char16_t kLeftToRightIsolate = 0x2066, kFirstStrongIsolate = 0x2068, kPopIsolate = 0x2069;
     return QChar(strong ? kFirstStrongIsolate : kLeftToRightIsolate) + text + QChar(kPopIsolate);
+}
+
+const QString PanelListModel::kRowsMime = QStringLiteral("application/x-deskmate-list-rows");
+
+Qt::ItemFlags PanelListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid()) f |= Qt::ItemIsDragEnabled;
+    return f;
+}
+
+QMimeData* PanelListModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> rows;
+    for (const QModelIndex& i : indexes)
+        if (i.isValid() && !rows.contains(i.row())) rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    QStringList numbers;
+    for (int r : rows) numbers << QString::number(r);
+    auto* data = new QMimeData;
+    data->setData(kRowsMime, numbers.join(u',').toLatin1());
+    return data;
+}
+
+QList<int> PanelListModel::rowsOf(const QMimeData* data) {
+    QList<int> rows;
+    if (!data || !data->hasFormat(kRowsMime)) return rows;
+    for (const QByteArray& n : data->data(kRowsMime).split(','))
+        if (bool ok = false; n.toInt(&ok) >= 0 && ok) rows.append(n.toInt());
+    return rows;
 }
 
 void PanelListModel::setColumns(const QStringList& headers) {

@@ -42,6 +42,13 @@ class PanelListModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Rows are dragged by their numbers in the list (kRowsMime, "3,7"); a drop reads them back.
+    static const QString kRowsMime;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override { return {kRowsMime}; }
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    static QList<int> rowsOf(const QMimeData* data);
+
   private:
     QStringList m_headers;
     QList<Row> m_rows;

@@ -97,6 +97,7 @@ frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
                                                                     {ssrCut, &frmPanel::Panel_EditCutProc},
                                                                     {ssrPaste, &frmPanel::Panel_EditPasteProc}};
     for (const auto& [button, handler] : clicks) connect(button, &QToolButton::clicked, this, handler);
+    connectCompose();
     for (QToolButton* b : {ssrCopy, ssrCut, ssrPaste, ssrPrintSMS, ssrPrintBC}) b->setEnabled(true);
     connect(ssrPrintSMS, &QToolButton::clicked, this,
             [this] { Panel_Print(Get_Text(m_ctx, QStringLiteral("STA_PRINT_SMS"))); });

@@ -438,14 +438,16 @@ TEST_F(PanelFixture, LaunchersOpenTheirWindowsAndComeBackUp) {
     EXPECT_TRUE(ctx.gblnSIMPhoneBookLoaded) << "the contacts window finds the SIM's phonebook read";
     EXPECT_EQ(find<QLabel>("lblStatus")->text(), QStringLiteral("Ready"));
 
-    // The message pane's commands belong to the composer; until it sets them they are off.
+    // The message pane's commands are the composer's; one set by name takes the control's
+    // click, and an empty one turns the control off.
     auto* send = find<QToolButton>("ssrSendMsg");
-    EXPECT_FALSE(send->isEnabled());
+    EXPECT_TRUE(send->isEnabled());
     int sent = 0;
     panel->setCommand(QStringLiteral("ssrSendMsg"), [&] { ++sent; });
-    EXPECT_TRUE(send->isEnabled());
     send->click();
     EXPECT_EQ(sent, 1);
+    panel->setCommand(QStringLiteral("ssrSendMsg"), {});
+    EXPECT_FALSE(send->isEnabled());
 
     find<QToolButton>("lblHelp")->click();
     ASSERT_FALSE(prompter->shown().isEmpty());

@@ -68,13 +68,6 @@ class SmsCommands : public ModemFixture {
         for (const QJsonValue& v : simMessages()) out << v[QStringLiteral("index")].toInt();
         return out;
     }
-    QStringList pcTexts(const QString& box) {
-        clsWMSMS list(ctx);
-        list.QueryToArray(box);
-        QStringList texts;
-        for (const SMSRecord& r : list.records()) texts << list.GetSMSText(r.SMSid);
-        return texts;
-    }
     // A full SIM: 7-bit, UCS2 and Chinese messages, a three-part message stored in reverse order,
     // a two-part message whose part 2 never came, and a sent message that no list shows.
     sim::ModemSetup fullSim() {

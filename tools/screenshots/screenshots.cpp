@@ -1,6 +1,7 @@
 // Writes a PNG of each window, with data in it, to the folder given: the panel in every
-// language against the simulated modem's demo, the call windows, the splash windows and the PIN windows. The
-// windows are the program's own, started by Main in a program tree of its own.
+// language against the simulated modem's demo, a message being written and the outbox after a
+// send, the call windows, the splash windows and the PIN windows. The windows are the program's
+// own, started by Main in a program tree of its own.
 //   deskmate_screenshots OUTDIR STAGE_BIN SCENARIO_JSON PC_CONTACTS_SQL
 #include "link/frmComms.h"
 #include "modemsim/ModemLine.h"
@@ -47,6 +48,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -173,6 +175,48 @@ bool panel(const Args& args, const QString& setting, const QString& variant, cha
     if (!program.run(args, setting)) return false;
     showMessageIn(*program.window, first, last);
     return save(*program.window, args, QStringLiteral("frmPanel-") + variant);
+}
+
+// A message in Chinese being written to a contact and a number, the counter under it.
+bool composing(const Args& args) {
+    Program program;
+    if (!program.run(args, QStringLiteral("1"))) return false;
+    frmPanel& window = *program.window;
+    installPhonebookWindows(program.ctx, window);
+    window.txtSMSNo->setText(QStringLiteral("\u5f20\u4f1f; +8613800138001"));
+    window.txtMsg->setPlainText(
+        QStringLiteral("\u4f60\u597d\uff0c\u660e\u5929\u4e0b\u5348\u4e09\u70b9\u5728\u516c\u53f8\u89c1"
+                       "\u9762\u3002\u8bf7\u5e26\u4e0a\u5408\u540c\u7684\u590d\u5370\u4ef6\uff0c\u8c22"
+                       "\u8c22\uff01"));
+    window.txtMsg->setFocus();
+    return save(window, args, QStringLiteral("frmPanel-compose-CH"));
+}
+
+// The outbox after a message went to a group of three of the demo's contacts.
+bool outboxAfterGroupSend(const Args& args) {
+    Program program;
+    if (!program.run(args, QStringLiteral("0"))) return false;
+    frmPanel& window = *program.window;
+    installPhonebookWindows(program.ctx, window);
+    program.ctx.db->ExecuteSQL(
+        QStringLiteral("insert into tblgroup (GroupType, GroupName) values ('UserGroup', 'Friends')"));
+    program.ctx.db->ExecuteSQL(
+        QStringLiteral("insert into tblusergrp (GroupID, ContactCardID, ContactID) select GroupID, "
+                       "'PC', ContactID from tblgroup, tblcontact where GroupName = 'Friends' and "
+                       "ContactLoc = 'PC' and ContactID <= 3"));
+    window.txtSMSNo->setText(QStringLiteral("Friends"));
+    window.txtMsg->setPlainText(QStringLiteral("Lunch on Friday at noon, usual place?"));
+    window.ssrSendMsg_Click();
+    for (int i = 0; i < window.tvwSMSPhone->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* node = window.tvwSMSPhone->topLevelItem(i);
+            node->data(0, Qt::UserRole).toString() == QLatin1String("2X")) {
+            window.tvwSMSPhone->setCurrentItem(node);
+            window.tvwSMSPhone_NodeClick(node);
+        }
+    if (window.lvwModel->rowCount() == 0) return false;
+    window.lvwDetail->setCurrentIndex(window.lvwModel->index(0, 0));
+    window.Panel_ShowDetail(0);
+    return save(window, args, QStringLiteral("frmPanel-outbox"));
 }
 
 void selectFirst(QTreeWidget* list) {
@@ -385,6 +429,8 @@ int main(int argc, char** argv) {
                      {"4", "HEBREW", u'\u0590', u'\u05ff'}};
     for (const auto& l : languages)
         ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
+    ok &= composing(args);
+    ok &= outboxAfterGroupSend(args);
     ok &= phonebook(args, QStringLiteral("0"), QString());
     ok &= phonebook(args, QStringLiteral("1"), QStringLiteral("-CH"));
     ok &= phonebook(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
