@@ -20,7 +20,7 @@ cmake --build "$build" -j "$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 if [ "${1:-}" = "--sanitize" ]; then
-    echo "Fuzzing the PDU decoder"
+    echo "Fuzzing the PDU decoder and the command engine"
     tests/fuzz/run.sh "$build/fuzz" 20
 fi
 

@@ -12,6 +12,7 @@
 #include "shell/QtPrompter.h"
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
+#include "windows/calls/CallWindows.h"
 #include "windows/desktop/DesktopWindows.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/settings/SettingsWindows.h"
@@ -71,8 +72,9 @@ int main(int argc, char** argv) {
     frmPanel* panel = start.run();
     if (!panel || start.ended()) return 0;
     installPhonebookWindows(ctx, *panel);
-    installDesktopWindows(ctx, *panel);
     installSettingsWindows(ctx, *panel);
+    installCallWindows(ctx, *panel);
+    installDesktopWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();

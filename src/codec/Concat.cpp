@@ -42,37 +42,53 @@ int16_t tz_next_concat_ref(const QVariant& storedRef) {
     return int16_t((stored + 1) & 0xFF);
 }
 
-// Start of every part, the text's end last.
-static QList<qsizetype> partBounds(const Deskmate& ctx, const QString& text) {
+namespace {
+
+struct Split {
+    MessageSize size;
+    QList<qsizetype> bounds;  // start of every part, the text's end last
+};
+
+Split split(const Deskmate& ctx, const QString& text) {
+    Split s;
     const bool ucs2 = tz_needs_ucs2(ctx, text);
     const qsizetype single = ucs2 ? 70 : 160;
     const qsizetype size = ucs2 ? 67 : 153;
-    const qsizetype total = ucs2 ? text.size() : gsmSeptetCount(text);
-    if (total <= single) return {0, text.size()};
-    QList<qsizetype> bounds{0};
-    qsizetype used = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const bool pair = ucs2 ? c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
-                               : gsmCodeOf(c.unicode()) >= 0x100;
-        const qsizetype width = pair ? 2 : 1;
-        if (used + width > size) {
-            bounds.append(i);
-            used = 0;
+    s.size.ucs2 = ucs2;
+    s.size.units = ucs2 ? text.size() : gsmSeptetCount(text);
+    s.bounds = {0};
+    if (s.size.units > single) {
+        qsizetype used = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            const bool pair = ucs2 ? c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                                   : gsmCodeOf(c.unicode()) >= 0x100;
+            const qsizetype width = pair ? 2 : 1;
+            if (used + width > size) {
+                s.bounds.append(i);
+                used = 0;
+            }
+            used += width;
+            if (pair && ucs2) ++i;
         }
-        used += width;
-        if (pair && ucs2) ++i;
     }
-    bounds.append(text.size());
-    return bounds;
+    s.bounds.append(text.size());
+    s.size.parts = int16_t(s.bounds.size() - 1);
+    return s;
+}
+
+}  // namespace
+
+MessageSize tz_message_size(const Deskmate& ctx, const QString& text) {
+    return split(ctx, text).size;
 }
 
 int16_t tz_part_count(const Deskmate& ctx, const QString& text) {
-    return int16_t(partBounds(ctx, text).size() - 1);
+    return split(ctx, text).size.parts;
 }
 
 QString tz_part_text(const Deskmate& ctx, const QString& text, int16_t part) {
-    const QList<qsizetype> bounds = partBounds(ctx, text);
+    const QList<qsizetype> bounds = split(ctx, text).bounds;
     if (part < 1 || part >= bounds.size()) return {};
     return text.mid(bounds[part - 1], bounds[part] - bounds[part - 1]);
 }

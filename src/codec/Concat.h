@@ -37,6 +37,15 @@ int16_t tz_part_count(const Deskmate& ctx, const QString& text);
 // Part number 1..count; empty past the last part.
 QString tz_part_text(const Deskmate& ctx, const QString& text, int16_t part);
 
+// How a text travels: UCS2 or 7-bit, its length in what fills a message (septets for 7-bit, an
+// extension character counting two; UTF-16 units for UCS2) and its parts, as tz_part_count.
+struct MessageSize {
+    bool ucs2 = false;
+    qsizetype units = 0;
+    int16_t parts = 1;
+};
+MessageSize tz_message_size(const Deskmate& ctx, const QString& text);
+
 // One stored message as the SIM list keeps it.
 struct StoredPart {
     QString number;

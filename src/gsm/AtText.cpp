@@ -2,6 +2,14 @@
 
 namespace dm {
 
+QString typedNumber(const QString& typed) {
+    QString number;
+    number.reserve(typed.size());
+    for (QChar c : typed)
+        if (c != u' ' && c != u'-' && c != u'(' && c != u')' && c != u'.' && c != u'\t') number += c;
+    return number;
+}
+
 bool isDialableNumber(const QString& number) {
     if (number.isEmpty()) return false;
     for (qsizetype i = 0; i < number.size(); ++i) {

@@ -18,6 +18,7 @@
 #include "store/ContactLookup.h"
 
 #include <QTime>
+#include <algorithm>
 
 namespace dm {
 
@@ -39,7 +40,7 @@ bool Calls::hasError(const QString& reply) {
 
 int16_t Calls::Modem_MakeCall(const QString& number) {
     m_ctx.gblnDialling = true;
-    const QString n = number.trimmed();
+    const QString n = typedNumber(number);
     if (n.isEmpty()) {
         gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("MBOX_ENTER_PHONE_NO")), Prompter::Exclamation, 1);
     } else if (Phonebook(m_ctx).Global_PlusSignConstraint(n)) {
@@ -205,7 +206,8 @@ int16_t Calls::Modem_GetDisconnectCallIndex(const QString& reply) {
         return -1;
     }
     if (reply.contains(QStringLiteral("NO CARRIER"))) {
-        releaseListed(QStringLiteral("1X"), 0);
+        // Without an index it is the call in conversation that ended, never the one on hold.
+        releaseListed(QStringLiteral("1"), 0);
         return -1;
     }
     return 0;
@@ -329,7 +331,14 @@ void Calls::Global_ShowCallStatus() {
         m_ctx.gblnDialling = false;
         return;
     }
-    modemUi(m_ctx).setStatus(callStatusText(calls));
+    // While a call is being dialled (2, 3) the box keeps its number, which the answer needs, and
+    // the status line says whom it connects to; while one rings in (4) or waits (5) the status
+    // line keeps its caller's name.
+    const bool settingUp =
+        std::any_of(calls.cbegin(), calls.cend(), [](const ListedCall& c) { return c.state >= 2 && c.state <= 5; });
+    const QString text = callStatusText(calls);
+    if (settingUp || text.isEmpty()) return;
+    modemUi(m_ctx).setStatus(text);
     panel.setNumberBox(callNames(calls, 0));
 }
 

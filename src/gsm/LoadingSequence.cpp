@@ -13,6 +13,7 @@ namespace {
 constexpr int kTickMs = 500;
 constexpr int kFirstGprsCheckMs = 15000;
 constexpr int16_t kGprsRetries = 2;
+constexpr int16_t kPduModeAttempts = 3;
 
 }  // namespace
 
@@ -31,7 +32,7 @@ void LoadingSequence::attachToGprs(LoadingState& state) {
     } else {
         ++state.gprsFailures;
     }
-    m_ctx.gblnGPRS = network.Modem_GPRS_RegistrationQuery() != 0;
+    m_ctx.gblnGPRS = network.Modem_GPRS_RegistrationQuery() == -1;
     ui.showGPRS(m_ctx.gblnGPRS);
 }
 
@@ -50,7 +51,13 @@ void LoadingSequence::Timer1_Timer(LoadingState& state, TimerState& timer1, Time
                 if (ModemInit(m_ctx).Modem_InitModemParameter(1) != 0) ++state.step;
                 break;
             case 4:
-                if (Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+CMGF=0\r")) == -1) ++state.step;
+                if (Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+CMGF=0\r")) == -1) {
+                    ++state.step;
+                } else if (++state.pduModeFailures >= kPduModeAttempts) {
+                    // Each attempt holds the window for seconds; a silent modem is reported instead.
+                    reportModemSilent(m_ctx, QStringLiteral("AT+CMGF=0"));
+                    ++state.step;
+                }
                 break;
             case 8:
                 state.step = LoadingState::kDone;

@@ -13,6 +13,7 @@ struct LoadingState {
     static constexpr int16_t kDone = 888;
     int16_t step = 0;  // 2 .. 8 while loading, kDone at the end
     int16_t gprsFailures = 0;
+    int16_t pduModeFailures = 0;
 };
 
 // The panel's loading timer: from start-up to the ready state, one step per tick.

@@ -2,6 +2,7 @@
 
 #include "link/Modem.h"
 #include "link/ModemReplies.h"
+#include "link/ModemUi.h"
 #include "link/clsWMModem.h"
 #include "link/tz_sdk.h"
 #include "platform/Clock.h"
@@ -27,6 +28,9 @@ constexpr SequenceStep kInitSequence[] = {
     {"AT+COPS=3,0;+COPS?\r", "", "CMD_GET_HOME_OPER_NAME"},
 };
 constexpr int kRegistrationStep = 7;
+constexpr int kOperatorStep = 8;
+// A modem that answers nothing for this long is not retried until the overall limit.
+constexpr int kSilentLimitSecs = 30;
 constexpr int kInitLimitSecs = 255;
 constexpr int kRegistrationLimitSecs = 15;
 
@@ -50,14 +54,14 @@ bool ModemInit::runs(int step, int16_t mode) const {
     return step <= 5 || m_ctx.gintModemState == 0;
 }
 
-void ModemInit::waitForRegistration() {
+bool ModemInit::waitForRegistration() {
     Modem modem(m_ctx);
     const qint64 start = m_ctx.clock->seconds();
     for (;;) {
         modem.Modem_SendCmdWaitReply(QStringLiteral("AT+CREG?\r"));
         const QString& status = m_ctx.gclsModem->strIMSIAttachStatus;
-        if (status == QStringLiteral("+CREG: 0,1") || status == QStringLiteral("+CREG: 0,5")) return;
-        if (secondsSince(m_ctx, start) >= kRegistrationLimitSecs) return;
+        if (status == QStringLiteral("+CREG: 0,1") || status == QStringLiteral("+CREG: 0,5")) return true;
+        if (secondsSince(m_ctx, start) >= kRegistrationLimitSecs) return false;
     }
 }
 
@@ -66,18 +70,29 @@ int16_t ModemInit::Modem_InitModemParameter(int16_t mode) {
     const qint64 start = m_ctx.clock->seconds();
     const int last = static_cast<int>(std::size(kInitSequence));
     int i = 1;
-    while (i <= last && secondsSince(m_ctx, start) < kInitLimitSecs) {
+    bool registered = true;
+    qint64 lastAnswer = start;
+    while (i <= last && secondsSince(m_ctx, start) < kInitLimitSecs &&
+           secondsSince(m_ctx, lastAnswer) < kSilentLimitSecs) {
         const SequenceStep& step = kInitSequence[i - 1];
         if (!runs(i, mode)) {
             ++i;
-        } else if (i == kRegistrationStep) {
-            waitForRegistration();
-            ++i;
-        } else if (modem.Modem_SendCmdWaitReply(QLatin1String(step.header), QLatin1String(step.parameter)) == -1) {
-            ++i;
+            continue;
         }
+        if (i == kRegistrationStep) {
+            registered = waitForRegistration();
+            ++i;
+            continue;
+        }
+        const int16_t r = modem.Modem_SendCmdWaitReply(QLatin1String(step.header), QLatin1String(step.parameter));
+        if (!m_ctx.gclsModem->strRecvBuff.trimmed().isEmpty()) lastAnswer = m_ctx.clock->seconds();
+        // Off the network the modem names no operator: asking again cannot help. The name is
+        // filled in once the modem registers (Network::tmrGPRS_Timer).
+        if (r == -1 || (i == kOperatorStep && !registered)) ++i;
     }
     if (i > last) return -1;
+    if (secondsSince(m_ctx, lastAnswer) >= kSilentLimitSecs)
+        reportModemSilent(m_ctx, QLatin1String(kInitSequence[i - 1].name));
 
     if (m_ctx.prompter)
         m_ctx.prompter->messageBox(

@@ -27,7 +27,8 @@ class ModemInit {
 
   private:
     bool runs(int step, int16_t mode) const;
-    void waitForRegistration();
+    // Whether the modem registered within the wait.
+    bool waitForRegistration();
 
     Deskmate& m_ctx;
 };

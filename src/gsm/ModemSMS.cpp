@@ -7,6 +7,7 @@
 #include "codec/PduCodec.h"
 #include "codec/TextConvert.h"
 #include "link/Modem.h"
+#include "link/UnsolicitedCodes.h"
 #include "link/clsWMModem.h"
 #include "link/tz_sdk.h"
 #include "platform/Clock.h"
@@ -67,11 +68,7 @@ ModemSMS& ModemSMS::of(Deskmate& ctx) {
 }
 
 bool ModemSMS::failed(const QString& reply) {
-    Modem(m_ctx).Modem_CheckResponse(reply, QStringLiteral(" ERROR"));
-    if (m_ctx.gblnCmdError) return true;
-    for (const QString& line : reply.split(QStringLiteral("\r\n")))
-        if (line.trimmed() == QLatin1String("ERROR")) return true;
-    return false;
+    return Modem(m_ctx).replyFailed(reply);
 }
 
 void ModemSMS::serveWhile(const std::function<bool()>& cond, int seconds) {
@@ -90,6 +87,9 @@ int16_t ModemSMS::Modem_GetNewSMS(const QString& text) {
     const std::optional<QString> index = smsIndicationIndex(text);
     if (!index) return 0;
     m_ctx.gclsModem->strNewSMSID = *index;
+    // Reading it, and loading the rest when nothing is loaded yet, is one exchange: codes that
+    // come meanwhile are served after it.
+    ExchangeScope exchange(m_ctx);
     if (m_listing || m_reloading) {
         // Reading it now would take the engine away from the listing; it is read afterwards.
         if (!m_pendingNew.contains(*index)) m_pendingNew << *index;
@@ -98,9 +98,10 @@ int16_t ModemSMS::Modem_GetNewSMS(const QString& text) {
     if (m_loaded) {
         readNewMessage(*index);
     } else {
-        // Read before the first listing: the message moves to the PC inbox, then the rest loads.
+        // Read before the first listing: the message moves to the PC inbox, then the rest loads;
+        // the other parts of a long message, announced right after, move with it first.
         readNewMessage(*index);
-        Modem_ReloadAllSMS();
+        if (!smsIndicationIndex(unsolicitedCodes(m_ctx).nextUnit())) Modem_ReloadAllSMS();
     }
     return -1;
 }
@@ -117,6 +118,7 @@ void ModemSMS::readNewMessage(const QString& index) {
 
 void ModemSMS::Modem_ReloadAllSMS() {
     if (m_loaded || m_reloading) return;
+    ExchangeScope exchange(m_ctx);
     m_reloading = true;
     ui->setStatus(Get_Text(m_ctx, QStringLiteral("LOADING_SMS")));
     Global_InitSMSList();
@@ -124,6 +126,7 @@ void ModemSMS::Modem_ReloadAllSMS() {
     m_reloading = false;
     if (!m_listEnded) {
         m_listing = false;
+        if (m_ctx.gclsModem->strSendCmdHdr == QLatin1String("AT+CMGL=4\r")) m_ctx.gclsModem->strSendCmdHdr.clear();
         gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("STA_SIM_NOT_READY")), Prompter::Exclamation, 1);
         ui->setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
         return;
@@ -138,6 +141,19 @@ void ModemSMS::Modem_ReloadAllSMS() {
     }
     m_loaded = true;
     while (!m_pendingNew.isEmpty()) readNewMessage(m_pendingNew.takeFirst());
+}
+
+void ModemSMS::Modem_RelistSMS() {
+    if (!m_loaded) {
+        Modem_ReloadAllSMS();
+        return;
+    }
+    ExchangeScope exchange(m_ctx);
+    Global_InitSMSList();
+    serveWhile([&] { return !m_listEnded && !m_listFailed; }, kListingSeconds);
+    if (!m_listEnded && m_ctx.gclsModem->strSendCmdHdr == QLatin1String("AT+CMGL=4\r"))
+        m_ctx.gclsModem->strSendCmdHdr.clear();
+    ui->refreshInbox();
 }
 
 int16_t ModemSMS::Global_InitSMSList() {
@@ -203,6 +219,10 @@ int16_t ModemSMS::Modem_ExtractSMS_PDU(const QString& header, const QString& rep
         lastNumber = r.SMSPhoneNo;
         if (m_listingDone) {
             addToSimList(r);
+        } else if (msg.hasUserDataHeader() && tz_concat_info(msg.Message())) {
+            // One part of a long message: the PC inbox would keep it apart from the others, so
+            // it stays on the SIM, where the listing that follows shows the message whole.
+            continue;
         } else if (Global_PrepareSaveSMSToList(m_ctx, smsMovedText(msg.Message(), msg.DataCodingScheme_Alphabet()),
                                                QStringLiteral("Inbox"), QStringLiteral("REC READ"), QString(),
                                                r.SMSPhoneNo)) {
@@ -302,7 +322,7 @@ int16_t ModemSMS::Modem_SendSMS2(const QString& number, const QString& text, int
     if (!blnPDUMode) return 0;
     codePage = codePageOfLanguage(m_ctx.gstrLanguageCode);
     const QString body = text.trimmed();
-    const QString to = number.trimmed();
+    const QString to = typedNumber(number);
     const bool ucs2 = tz_needs_ucs2(m_ctx, body);
     if (!isDialableNumber(to)) {
         // Not a number the modem can take; the text is kept in the drafts.

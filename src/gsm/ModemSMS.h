@@ -38,6 +38,8 @@ class ModemSMS {
     int16_t Modem_GetSMSStorageResponse(const QString& reply);
     int16_t Modem_GetServiceCentre(const QString& reply);
 
+    // Lists the SIM again, to its end, when the messages were loaded before; else the full reload.
+    void Modem_RelistSMS();
     // Empties the SIM lists and starts a listing.
     int16_t Global_InitSMSList();
     bool Global_EndOfSMSList() const { return m_listEnded; }

@@ -105,7 +105,11 @@ int16_t Network::Modem_GetHomeNetworkListResponse(const QString& reply) {
     // The scan's answer comes in pieces cut anywhere, "+COPS:" itself included: every piece since
     // the scan was sent is kept, and the answer is looked for in all of them together.
     list += reply;
-    if (Modem(m_ctx).Modem_CheckResponse(list, QStringLiteral(" ERROR")) > 0) {
+    // The error may follow pieces of the answer already collected; it is looked for in the new
+    // piece too.
+    Modem modem(m_ctx);
+    if (modem.Modem_CheckResponse(reply, QStringLiteral(" ERROR")) > 0 ||
+        modem.Modem_CheckResponse(list, QStringLiteral(" ERROR")) > 0) {
         gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("MBOX_LOAD_NETWORK_ERROR")), 48, 1);
         list.clear();
         m_ctx.gclsModem->strSendCmdHdr.clear();
@@ -167,7 +171,15 @@ int16_t Network::Modem_SignalStrength(const QString& reply) {
 void Network::tmrGPRS_Timer(TimerState& tmrGPRS) {
     if (m_ctx.gblnDialling || m_ctx.gblnPhoneBookBusy) return;
     tmrGPRS.enabled = false;
-    m_ctx.gblnGPRS = Modem_GPRS_RegistrationQuery() != 0;
+    // Started off the network, the modem named no operator; the name comes once it registers.
+    if (m_ctx.gclsModem->strNetworkOper.isEmpty()) {
+        Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+CREG?\r"));
+        const QString& status = m_ctx.gclsModem->strIMSIAttachStatus;
+        if (status == QLatin1String("+CREG: 0,1") || status == QLatin1String("+CREG: 0,5"))
+            Modem_NetworkOperator(QStringLiteral("KEY_CURRENT"));
+    }
+    // Searching and error answers are no GPRS service.
+    m_ctx.gblnGPRS = Modem_GPRS_RegistrationQuery() == -1;
     modemUi(m_ctx).showGPRS(m_ctx.gblnGPRS);
     tmrGPRS.interval = 8000;
 }

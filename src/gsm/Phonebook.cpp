@@ -6,6 +6,7 @@
 #include "codec/SimName.h"
 #include "link/Modem.h"
 #include "link/ModemUi.h"
+#include "link/UnsolicitedCodes.h"
 #include "link/clsWMModem.h"
 #include "link/tz_sdk.h"
 #include "platform/Clock.h"
@@ -26,8 +27,10 @@ const QString kListHeader = QStringLiteral("AT+CPBR=");
 const QString kEndOfReply = QStringLiteral("\r\nOK");
 constexpr int kStorageRetrySecs = 30;
 constexpr int kListAttempts = 20;
-// Reads that bring nothing before a listing is given up; the modem has stopped answering.
-constexpr int kSilentReads = 3;
+constexpr int kSizeLimitSecs = 20;
+constexpr int kListingLimitSecs = 60;  // a full SIM phonebook comes within seconds
+// However a reply trickles in, a serial-layer write waits no longer than this.
+constexpr int kWriteLimitSecs = 30;
 
 bool isStorage(const QString& storage) {
     for (const char* s : {"\"SM\"", "\"RC\"", "\"MC\"", "\"LD\""})
@@ -64,7 +67,8 @@ QString Phonebook::writeParameter(int index, const QString& number, const QStrin
            QString::number(type) + QStringLiteral(",\"") + quotableName(name) + QStringLiteral("\"\r");
 }
 
-int16_t Phonebook::Modem_WritePhoneRecToSIM(int index, const QString& number, const QString& name) {
+int16_t Phonebook::Modem_WritePhoneRecToSIM(int index, const QString& typed, const QString& name) {
+    const QString number = typedNumber(typed);
     if (!checkNumber(number)) return 0;
     const int16_t type = number.contains(u'+') ? 145 : 129;
     return Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+CPBW="), writeParameter(index, number, name, type))
@@ -79,7 +83,10 @@ int16_t Phonebook::Modem_DelPhoneRecAtSIM(const QString& index) {
 }
 
 int16_t Phonebook::Modem_DelCalls(const QString& selector) {
-    return Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+WDCP="), quotableName(selector) + u'\r') ? -1 : 0;
+    // The modem takes the register with its quotes ("MC"); only the three call registers go out.
+    const QString book = selector.trimmed();
+    if (!isStorage(book) || book == QLatin1String("\"SM\"")) return 0;
+    return Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+WDCP="), book + u'\r') ? -1 : 0;
 }
 
 int16_t Phonebook::Global_InitPhoneList(const QString& storage, int count) {
@@ -122,19 +129,27 @@ int16_t Phonebook::Global_EndOfPhoneList() {
 int16_t Phonebook::Global_ReloadSIMPhoneBook() {
     if (m_ctx.gblnSIMPhoneBookLoaded) return -1;
     m_ctx.gblnPhoneBookBusy = true;
+    // Indications that come during the transfer are served once it is over.
+    ExchangeScope exchange(m_ctx);
     Modem modem(m_ctx);
     clsWMModem& state = *m_ctx.gclsModem;
+    const auto since = [this](qint64 start) { return m_ctx.clock->seconds() - start; };
     m_ctx.strPhoneSizeBuff.clear();
+    qint64 start = m_ctx.clock->seconds();
     int16_t ok = modem.Modem_SendCmdWaitReply(kSizeQuery);
     // A size reply cut into pieces leaves the header set until its last piece is parsed.
-    for (int silent = 0; !ok && state.strSendCmdHdr == kSizeQuery && silent < kSilentReads;) {
+    while (!ok && state.strSendCmdHdr == kSizeQuery && since(start) < kSizeLimitSecs)
         ok = modem.Modem_ReadProcessReply();
-        if (state.strRecvBuff.trimmed().isEmpty()) ++silent;
+    if (state.strSendCmdHdr == kSizeQuery) {
+        state.strSendCmdHdr.clear();
+        reportModemSilent(m_ctx, QStringLiteral("phonebook sizes"));
     }
     if (ok && Global_InitPhoneList(QStringLiteral("\"SM\""), state.intSIMPhoneLocCnt)) {
-        for (int silent = 0; !Global_EndOfPhoneList();) {
-            if (state.strRecvBuff.trimmed().isEmpty() && ++silent >= kSilentReads) {
+        start = m_ctx.clock->seconds();
+        while (!Global_EndOfPhoneList()) {
+            if (since(start) >= kListingLimitSecs) {
                 state.strSendCmdHdr.clear();  // the rest of the listing is not coming
+                reportModemSilent(m_ctx, QStringLiteral("SIM phonebook"));
                 ok = 0;
                 break;
             }
@@ -172,9 +187,15 @@ int16_t Phonebook::Global_LoadToPhoneList(PhoneListView& list, const QString& ti
 
 int16_t Phonebook::Modem_PhoneBookSettingResponse(const QString& reply) {
     gFunct_TraceLine(m_ctx, QStringLiteral("Modem_PhonebookSettingResponse : 0 ") + reply, 1);
-    if (isPlainAcknowledgement(reply)) return -1;
-    if (Modem(m_ctx).Modem_CheckResponse(reply, QStringLiteral(" ERROR")) > 0) return 0;
     QString& buffer = m_ctx.strPhoneSizeBuff;
+    if (Modem(m_ctx).replyFailed(reply)) {
+        buffer.clear();
+        return 0;
+    }
+    // A storage selection is answered by OK alone, behind the echo of the command while echo
+    // is on; the final OK of a size reply read in pieces is no acknowledgement of its own.
+    if (m_ctx.gclsModem->strSendCmdHdr == QLatin1String("AT+CPBS=") && reply.contains(QLatin1String("OK"))) return -1;
+    if (buffer.isEmpty() && isPlainAcknowledgement(reply)) return -1;
     // Once a reply has begun, every further piece belongs to it, whatever it holds.
     if (!buffer.isEmpty() || reply.contains(QStringLiteral("+CPBR:")) || reply.contains(kEndOfReply)) buffer += reply;
     if (!buffer.contains(kEndOfReply)) return 0;
@@ -200,7 +221,7 @@ int16_t Phonebook::Modem_PhoneBookSettingResponse(const QString& reply) {
 int16_t Phonebook::Modem_GetSIMPhoneBookList(const QString& reply) {
     gFunct_TraceLine(m_ctx, QStringLiteral("Modem_PopulatePhoneBookList:") + reply, 2);
     QString& buffer = m_ctx.strPhoneListBuff;
-    if (Modem(m_ctx).Modem_CheckResponse(reply, QStringLiteral(" ERROR")) > 0) {
+    if (Modem(m_ctx).replyFailed(reply)) {
         buffer.clear();
         modemUi(m_ctx).setStatus(QStringLiteral("Error in Phone Book List !"));
         return 0;
@@ -248,20 +269,21 @@ int16_t Phonebook::Modem_WritePhoneRecResponse(const QString& reply) {
 
 int16_t Phonebook::findPhoneRec(const QString& name, bool exact) {
     const QString wanted = quotableName(name.trimmed());
+    ExchangeScope exchange(m_ctx);
     TZ__send_cmd(m_ctx, m_ctx.gintCommPort, QStringLiteral("AT+CPBF=\"") + wanted + QStringLiteral("\"\r"));
     QString reply;
     qint64 start = m_ctx.clock->seconds();
     while (m_ctx.clock->seconds() - start < 5 && !reply.contains(QStringLiteral("\nOK")) &&
            !reply.contains(QStringLiteral("ERROR"))) {
-        if (TZ__in_count(m_ctx) > 0)
-            reply += TZ__read_from_com(m_ctx, m_ctx.gintCommPort);
-        else
-            m_ctx.clock->pause();
+        const QString got = TZ__in_count(m_ctx) > 0 ? TZ__read_from_com(m_ctx, m_ctx.gintCommPort) : QString();
+        if (got.isEmpty()) m_ctx.clock->pause();
+        reply += got;
     }
     return parseFindReply(reply, wanted, exact);
 }
 
-int16_t Phonebook::writePhoneRec(int index, const QString& name, const QString& number) {
+int16_t Phonebook::writePhoneRec(int index, const QString& name, const QString& typed) {
+    const QString number = typedNumber(typed);
     if (!checkNumber(number)) return 0;
     const int16_t type = number.startsWith(u'+') ? 145 : 129;
     const QString reply = CPBW__send_cmd(QStringLiteral("AT+CPBW=") + writeParameter(index, number, name, type), 3);
@@ -272,13 +294,17 @@ int16_t Phonebook::writePhoneRec(int index, const QString& name, const QString& 
 
 QString Phonebook::CPBW__send_cmd(const QString& command, int limitSecs) {
     gFunct_TraceLine(m_ctx, QStringLiteral("CPBW__send_cmd : ") + command, 1);
+    ExchangeScope exchange(m_ctx);
     TZ__send_cmd(m_ctx, m_ctx.gintCommPort, command);
     QString reply;
-    qint64 last = m_ctx.clock->seconds();
+    const qint64 start = m_ctx.clock->seconds();
+    qint64 last = start;
     while (!reply.contains(QStringLiteral("\nOK")) && !reply.contains(QStringLiteral("+CME ERROR: 5")) &&
-           m_ctx.clock->seconds() - last <= limitSecs) {
-        if (TZ__in_count(m_ctx) > 0) {
-            reply += TZ__read_from_com(m_ctx, m_ctx.gintCommPort);
+           m_ctx.clock->seconds() - last <= limitSecs && m_ctx.clock->seconds() - start <= kWriteLimitSecs) {
+        // Unsolicited codes are taken out of the read: they do not keep the wait alive.
+        const QString got = TZ__in_count(m_ctx) > 0 ? TZ__read_from_com(m_ctx, m_ctx.gintCommPort) : QString();
+        if (!got.isEmpty()) {
+            reply += got;
             last = m_ctx.clock->seconds();
         } else {
             m_ctx.clock->pause();

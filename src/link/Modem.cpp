@@ -2,6 +2,7 @@
 
 #include "ModemReplies.h"
 #include "ModemTables.h"
+#include "UnsolicitedCodes.h"
 #include "clsWMModem.h"
 #include "frmComms.h"
 #include "platform/Clock.h"
@@ -18,6 +19,9 @@ namespace {
 
 const QString kModule = QStringLiteral("Modem");
 const QString kOk = QStringLiteral("\r\nOK");
+// Serving codes that bring more codes ends there; the rest waits for the next turn.
+constexpr int kServeLimitSecs = 60;
+constexpr int kReadLimitSecs = 5;
 
 QString required(const Deskmate& ctx, const char* what) {
     return Get_Text(ctx, QStringLiteral("MBOX_REQUIRED")) + QLatin1String(what);
@@ -89,6 +93,20 @@ QString trimBlanks(const QString& text) {
     return text.mid(from, to - from);
 }
 
+// Headers under which no answer is awaited: idle, or a call announced by the modem.
+bool awaitsNoAnswer(const QString& header) {
+    return header.isEmpty() || header == QLatin1String("RING") || header == QLatin1String("+CCWA:");
+}
+
+// A listing or scan whose pieces are still coming: a code served now would send its own
+// command into the middle of it.
+bool collectsPieces(const QString& header) {
+    for (const char* h : {"AT+CMGL=4\r", "AT+CPBR=", "AT+COPS=?\r", "AT+CMGR=",
+                          "AT+CPBS=\"LD\";+CPBR=?;+CPBS=\"RC\";+CPBR=?;+CPBS=\"MC\";+CPBR=?;+CPBS=\"SM\";+CPBR=?\r"})
+        if (header == QLatin1String(h)) return true;
+    return false;
+}
+
 // A ring is a line of its own: a phonebook name or a message may hold the letters.
 bool holdsRing(const QString& reply) {
     for (const QString& line : reply.split(QStringLiteral("\r\n")))
@@ -114,7 +132,11 @@ ModemResponders& Modem::responders(Deskmate& ctx) {
 void Modem::connectReceiveEvent() {
     if (!m_ctx.comms) return;
     Deskmate* ctx = &m_ctx;
-    m_ctx.comms->onReceive = [ctx] { Modem(*ctx).Modem_ReadProcessReply(); };
+    m_ctx.comms->onReceive = [ctx] {
+        Modem engine(*ctx);
+        engine.m_onReceiveEvent = true;
+        engine.Modem_ReadProcessReply();
+    };
 }
 
 int Modem::Modem_CheckResponse(const QString& reply, const QString& expected) {
@@ -130,6 +152,14 @@ int Modem::Modem_CheckResponse(const QString& reply, const QString& expected) {
     m_ctx.gstrMsg = QStringLiteral("Response:") + expected + QStringLiteral(" not found !") + u'\r' +
                     QStringLiteral("Send Command:") + modem().strSendCmdHdr;
     return 0;
+}
+
+bool Modem::replyFailed(const QString& reply) {
+    Modem_CheckResponse(reply, QStringLiteral(" ERROR"));
+    if (m_ctx.gblnCmdError) return true;
+    for (const QString& line : reply.split(QStringLiteral("\r\n")))
+        if (line.trimmed() == QLatin1String("ERROR")) return true;
+    return false;
 }
 
 int16_t Modem::Modem_DecodeError(const QString& reply) {
@@ -165,6 +195,7 @@ int16_t Modem::Modem_SendCmdNoWait(const QString& header, const QString& paramet
 }
 
 int16_t Modem::Modem_SendCmdWaitReply(const QString& header, const QString& parameter) {
+    ExchangeScope exchange(m_ctx);
     if (Modem_SendCmdNoWait(header, parameter) == 0) return 0;
     return Modem_ReadProcessReply();
 }
@@ -177,16 +208,38 @@ int16_t Modem::Modem_ReadReply() {
     const qint64 start = clock.seconds();
     const auto elapsed = [&] { return std::llabs(clock.seconds() - start); };
     while (elapsed() < wait) clock.pause();
+    const UnsolicitedCodes& codes = unsolicitedCodes(m_ctx);
     for (;;) {
         if (TZ__in_count(m_ctx) > 0) buffer += TZ__read_from_com(m_ctx, m_ctx.gintCommPort);
-        if ((buffer.size() >= 6 && buffer.endsWith(QStringLiteral("\r\n"))) || elapsed() >= 5) break;
+        if ((buffer.size() >= 6 && buffer.endsWith(QStringLiteral("\r\n"))) || elapsed() >= kReadLimitSecs) break;
+        // The modem spoke by itself and no answer is awaited: that is served at once.
+        if (buffer.isEmpty() && !codes.isEmpty() && (m_onReceiveEvent || awaitsNoAnswer(modem().strSendCmdHdr))) break;
         clock.pause();
     }
     return -1;
 }
 
 int16_t Modem::Modem_ReadProcessReply() {
+    ExchangeScope exchange(m_ctx);
     return Modem_ReadReply() != 0 ? Modem_ProcessReply() : 0;
+}
+
+void Modem::serveUnsolicited() {
+    UnsolicitedCodes& codes = unsolicitedCodes(m_ctx);
+    if (codes.serving || codes.depth > 0 || !m_ctx.gclsModem) return;
+    codes.serving = true;
+    const qint64 start = m_ctx.clock->seconds();
+    while (!codes.isEmpty() && !collectsPieces(modem().strSendCmdHdr) &&
+           std::llabs(m_ctx.clock->seconds() - start) < kServeLimitSecs) {
+        // Counted as an exchange, so that what a code's routine reads is served by this loop
+        // and not by a nested one.
+        ExchangeScope exchange(m_ctx);
+        // No command is outstanding any more; only a call's header goes on being served.
+        if (!isCallHeader(modem().strSendCmdHdr)) modem().strSendCmdHdr.clear();
+        modem().strRecvBuff = codes.takeUnit();
+        Modem_ProcessReply();
+    }
+    codes.serving = false;
 }
 
 int16_t Modem::Modem_ChkIncomingSingal(const QString& reply) {

@@ -23,6 +23,9 @@ class Modem {
     // The "+CME ERROR:"/"+CMS ERROR:" code of a reply, its message left in gstrMsg; 0 for none.
     int16_t Modem_DecodeError(const QString& reply);
 
+    // A modem error code, or a bare "ERROR" line (errors before numeric codes are switched on).
+    bool replyFailed(const QString& reply);
+
     int16_t Modem_SendCmd(const QString& command);
     int16_t Modem_SendCmdNoWait(const QString& header, const QString& parameter = {});
     int16_t Modem_SendCmdWaitReply(const QString& header, const QString& parameter = {});
@@ -32,6 +35,10 @@ class Modem {
 
     // Gives unsolicited input its pseudo-header before the reply is dispatched.
     int16_t Modem_ChkIncomingSingal(const QString& reply);
+
+    // Serves the unsolicited codes taken out of the reads, in arrival order, once no exchange
+    // runs; a code whose routine talks to the modem is served to its end before the next.
+    void serveUnsolicited();
 
     // Makes the serial controls' receive event read and dispatch through the engine.
     void connectReceiveEvent();
@@ -47,6 +54,7 @@ class Modem {
     bool checkOk(const QString& reply);
 
     Deskmate& m_ctx;
+    bool m_onReceiveEvent = false;  // the read was started by the receive event, not by a command
 };
 
 }  // namespace dm

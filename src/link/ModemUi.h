@@ -28,6 +28,10 @@ class ModemUi {
     virtual void loadedWithoutModem() {}
     virtual void loadedWithoutSIM() {}
 
+    // The modem's port went away (a USB modem unplugged), and the modem is back and set up again.
+    virtual void linkLost() {}
+    virtual void linkBack() {}
+
     // The operator list of the last scan, for the settings window.
     virtual void clearNetworkList() {}
     virtual void addNetworkOperator(const NetworkOperator& op) { (void)op; }
@@ -35,5 +39,9 @@ class ModemUi {
 
 // The context's panel, or one that does nothing.
 ModemUi& modemUi(Deskmate& ctx);
+
+// A modem that stopped answering during `what`: said on the status line and in the event file,
+// so that the wait ends instead of starting again.
+void reportModemSilent(Deskmate& ctx, const QString& what);
 
 }  // namespace dm

@@ -50,7 +50,8 @@ void clsWMModem::callStatusChanged() {
 
 void clsWMModem::AddCallToList(const QString& phone, const QString& name, const QString& caller, const QString& status,
                                int16_t& index, bool& result) {
-    const QString indexText = QString::number(index);
+    // A call announced without its index is stored as call 1; it is the same call when announced again.
+    const QString indexText = QString::number(index == 0 ? 1 : index);
     auto listed = std::find_if(m_calls.begin(), m_calls.end(), [&](const clsWMCall& call) {
         return call.strIndex == indexText && call.strCallName == name.trimmed() && call.strCallPhone == phone.trimmed();
     });

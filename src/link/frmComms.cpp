@@ -56,8 +56,15 @@ void frmComms::Form_unload() {
         if (ComPort* port = MSComm1(i)) port->close();
 }
 
-void frmComms::MSComm1_OnComm(int /*index*/, int event) {
-    if (event == comEvReceive && onReceive) onReceive();
+void frmComms::MSComm1_OnComm(int index, int event) {
+    if (event != comEvReceive) return;
+    // Another device's data (a GPS, a second interface of the modem) is read off its own port,
+    // or its event would come back with every byte; the modem's port is not read for it.
+    if (index != m_ctx.gintCommPort) {
+        if (ComPort* port = MSComm1(index)) port->readAll();
+        return;
+    }
+    if (onReceive) onReceive();
 }
 
 }  // namespace dm

@@ -32,8 +32,8 @@ class frmComms {
 
     // The single entry of every control's receive event; the command engine sets it.
     std::function<void()> onReceive;
-    // A control's event: the receive event goes to onReceive whichever control raised it,
-    // every other event is ignored.
+    // A control's event: the modem's receive event goes to onReceive, another port's data is
+    // drained; every other event is ignored.
     void MSComm1_OnComm(int index, int event);
 
   private:

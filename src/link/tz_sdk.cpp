@@ -1,5 +1,7 @@
 #include "tz_sdk.h"
 
+#include "UnsolicitedCodes.h"
+#include "clsWMModem.h"
 #include "frmComms.h"
 #include "platform/Clock.h"
 #include "platform/Deskmate.h"
@@ -26,17 +28,29 @@ bool holdsLine(const QString& text, QLatin1String needle) {
     return at >= 0 && text.indexOf(u'\r', at + needle.size()) >= 0;
 }
 
+// However the reply trickles in, no wait lasts longer than this.
+constexpr qint64 kReplyLimitSecs = 60;
+
 // Reads the modem's port until the reply is complete or the idle time (whole seconds since
-// the last data, counted from the sending) runs out.
-QString collectReply(Deskmate& ctx, const std::function<bool(const QString&)>& complete,
+// the last data, counted from the sending) runs out. Unsolicited codes are no data of the
+// reply: they neither end nor extend the wait.
+QString collectReply(Deskmate& ctx, const QString& command, const std::function<bool(const QString&)>& complete,
                      const std::function<bool(qint64)>& idleExpired) {
+    ExchangeScope exchange(ctx);
+    UnsolicitedCodes& codes = unsolicitedCodes(ctx);
+    codes.direct = command;
     QString reply;
-    qint64 lastData = ctx.clock->seconds();
+    const qint64 start = ctx.clock->seconds();
+    qint64 lastData = start;
     for (;;) {
         QString got = TZ__read_from_com(ctx, ctx.gintCommPort);
-        if (!got.isEmpty()) lastData = ctx.clock->seconds();
+        const qint64 now = ctx.clock->seconds();
+        if (!got.isEmpty()) lastData = now;
         reply += got;
-        if (complete(reply) || idleExpired(ctx.clock->seconds() - lastData)) return reply;
+        if (complete(reply) || idleExpired(now - lastData) || now - start > kReplyLimitSecs) {
+            codes.direct.clear();
+            return reply;
+        }
         ctx.clock->pause();
     }
 }
@@ -53,7 +67,14 @@ void TZ__send_cmd(Deskmate& ctx, int16_t port, const QString& command) {
 
 QString TZ__read_from_com(Deskmate& ctx, int16_t port) {
     ComPort* p = control(ctx, port);
-    return p ? QString::fromLatin1(p->readAll()) : QString();
+    if (!p) return QString();
+    const QString got = QString::fromLatin1(p->readAll());
+    if (port != ctx.gintCommPort) return got;
+    UnsolicitedCodes& codes = unsolicitedCodes(ctx);
+    const QString header = !codes.direct.isEmpty() ? codes.direct
+                           : ctx.gclsModem         ? ctx.gclsModem->strSendCmdHdr
+                                                   : QString();
+    return codes.filter(got, header);
 }
 
 int16_t TZ__in_count(Deskmate& ctx) {
@@ -108,7 +129,8 @@ QString TZ__send_wait(Deskmate& ctx, const QString& command, int16_t waitFlag) {
     TZ__send_cmd(ctx, ctx.gintCommPort, command);
     if (waitFlag == 0) return QString();
     return collectReply(
-        ctx, [](const QString& r) { return r.contains(QLatin1String("\nOK")) || r.contains(QLatin1String("ERROR")); },
+        ctx, command,
+        [](const QString& r) { return r.contains(QLatin1String("\nOK")) || r.contains(QLatin1String("ERROR")); },
         [](qint64 idle) { return idle > 12; });
 }
 
@@ -116,7 +138,8 @@ QString TZ__send_wait_secs(Deskmate& ctx, const QString& command, int idleSecs) 
     TZ__send_cmd(ctx, ctx.gintCommPort, command);
     if (idleSecs <= 0) return QString();
     return collectReply(
-        ctx, [](const QString& r) { return r.contains(QLatin1String("ERROR")) || r.contains(QLatin1String("OK")); },
+        ctx, command,
+        [](const QString& r) { return r.contains(QLatin1String("ERROR")) || r.contains(QLatin1String("OK")); },
         [idleSecs](qint64 idle) { return idle > idleSecs; });
 }
 
@@ -124,14 +147,16 @@ QString TZ__send_wait_reply(Deskmate& ctx, const QString& command, int idleSecs)
     TZ__send_cmd(ctx, ctx.gintCommPort, command);
     if (idleSecs <= 0) return QString();
     return collectReply(
-        ctx, [](const QString& r) { return r.contains(QLatin1String("OK")) || holdsLine(r, QLatin1String("ERROR")); },
+        ctx, command,
+        [](const QString& r) { return r.contains(QLatin1String("OK")) || holdsLine(r, QLatin1String("ERROR")); },
         [idleSecs](qint64 idle) { return idle > idleSecs; });
 }
 
 QString TZ__cpin_query(Deskmate& ctx) {
-    TZ__send_cmd(ctx, ctx.gintCommPort, QStringLiteral("AT+CPIN?\r"));
+    const QString command = QStringLiteral("AT+CPIN?\r");
+    TZ__send_cmd(ctx, ctx.gintCommPort, command);
     return collectReply(
-        ctx,
+        ctx, command,
         [](const QString& r) {
             return holdsLine(r, QLatin1String("+CME ERROR:")) || holdsLine(r, QLatin1String("+CPIN:"));
         },
@@ -143,7 +168,7 @@ QString TZ__cpin_enter(Deskmate& ctx, const QString& pin) {
     TZ__send_cmd(ctx, ctx.gintCommPort, command);
     // The answer counts only after the modem's echo of the command line.
     return collectReply(
-        ctx,
+        ctx, command,
         [&command](const QString& r) {
             qsizetype echo = r.indexOf(command);
             if (echo < 0) return false;

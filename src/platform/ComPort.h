@@ -25,6 +25,9 @@ class ComPort {
     virtual int inCount() = 0;
     // Why the last open() failed, for the trace.
     virtual QString errorString() const { return QString(); }
+    // The device went away or stopped taking data (a USB modem unplugged) since the port was
+    // opened; a successful open() clears it.
+    virtual bool hasFailed() const { return false; }
 
     // Raised from the event loop (never inside a busy wait) when inCount() >= threshold.
     void setReceiveHandler(std::function<void()> handler) { m_onReceive = std::move(handler); }

@@ -25,6 +25,7 @@ class clsWMUserGrp;
 class ModemSMS;
 struct ModemResponders;
 class ModemUi;
+class UnsolicitedCodes;
 struct NameLookupCache;
 class CallPanel;
 class PinWindows;
@@ -64,6 +65,7 @@ struct Deskmate {
     int16_t gintModemState = 0;
     QString gstrSIMState;
     bool gblnPhoneBookBusy = false;
+    std::shared_ptr<UnsolicitedCodes> unsolicited;  // codes read during exchanges, not yet served
 
     // Modem services.
     std::shared_ptr<ModemResponders> responders;  // response routines, filled in by the services

@@ -6,6 +6,7 @@ FakeComPort::FakeComPort(int comNumber, Clock& clock, std::shared_ptr<FakeLine> 
     : m_com(comNumber), m_clock(clock), m_line(std::move(line)) {}
 
 bool FakeComPort::open() {
+    if (m_failed) return false;
     m_open = true;
     return true;
 }
@@ -15,18 +16,18 @@ void FakeComPort::close() {
 }
 
 bool FakeComPort::write(const QByteArray& bytes) {
-    if (!m_open) return false;
+    if (!m_open || m_failed) return false;
     m_written += bytes;
     m_line->received(bytes, m_settings);
     return true;
 }
 
 QByteArray FakeComPort::readAll() {
-    return m_open ? m_line->take(m_clock.msecs()) : QByteArray();
+    return m_open && !m_failed ? m_line->take(m_clock.msecs()) : QByteArray();
 }
 
 int FakeComPort::inCount() {
-    return m_open ? m_line->pending(m_clock.msecs()) : 0;
+    return m_open && !m_failed ? m_line->pending(m_clock.msecs()) : 0;
 }
 
 bool FakeComPort::pumpReceiveEvent() {

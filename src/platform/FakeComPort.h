@@ -38,12 +38,16 @@ class FakeComPort : public ComPort {
     // Returns whether it was raised.
     bool pumpReceiveEvent();
     QByteArray written() const { return m_written; }  // everything ever written, for tests
+    bool hasFailed() const override { return m_failed; }
+    // The device is gone (true) or back (false); while gone nothing is written, read or opened.
+    void setFailed(bool failed) { m_failed = failed; }
 
   private:
     int m_com;
     Clock& m_clock;
     std::shared_ptr<FakeLine> m_line;
     bool m_open = false;
+    bool m_failed = false;
     QString m_settings = QStringLiteral("9600,N,8,1");
     QByteArray m_written;
 };

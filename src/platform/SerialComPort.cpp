@@ -1,5 +1,6 @@
 #include "SerialComPort.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <algorithm>
@@ -57,6 +58,7 @@ QStringList orderSerialPortNames(QStringList names) {
 
 SerialComPort::SerialComPort(int comNumber, const QString& device) : m_com(comNumber) {
     m_port.setPortName(device);
+    m_device = device.startsWith(u'/') ? device : QStringLiteral("/dev/") + device;
     QObject::connect(&m_port, &QSerialPort::readyRead, &m_port, [this] { onReadyRead(); });
 }
 
@@ -78,7 +80,13 @@ bool SerialComPort::open() {
     // A pseudo-terminal has no modem lines; that is no reason to refuse the port.
     m_port.setDataTerminalReady(true);
     m_port.clearError();
+    m_failed = false;
     return true;
+}
+
+bool SerialComPort::hasFailed() const {
+    // An unplugged USB device takes its device file with it.
+    return m_failed || (m_port.isOpen() && !QFileInfo::exists(m_device));
 }
 
 void SerialComPort::close() {
@@ -94,7 +102,10 @@ void SerialComPort::setSettings(const QString& settings) {
 
 bool SerialComPort::write(const QByteArray& bytes) {
     if (!m_port.isOpen()) return false;
-    if (m_port.write(bytes) != bytes.size()) return false;
+    if (m_port.write(bytes) != bytes.size()) {
+        m_failed = true;
+        return false;
+    }
     // Hand the bytes to the driver now: the caller may busy-wait without the event loop.
     m_port.flush();
     return true;
@@ -106,6 +117,10 @@ void SerialComPort::poll() {
     if (m_port.bytesToWrite() > 0) m_port.flush();
     // Reads what the driver holds without blocking; a timeout only means nothing was there.
     m_port.waitForReadyRead(0);
+    const QSerialPort::SerialPortError error = m_port.error();
+    if (error == QSerialPort::ResourceError || error == QSerialPort::DeviceNotFoundError ||
+        error == QSerialPort::PermissionError)
+        m_failed = true;
     m_port.clearError();
     m_polling = false;
 }

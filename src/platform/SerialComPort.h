@@ -41,6 +41,7 @@ class SerialComPort : public ComPort {
     QByteArray readAll() override;
     int inCount() override;
     QString errorString() const override { return m_port.errorString(); }
+    bool hasFailed() const override;
 
   private:
     void apply(const LineSettings& line);
@@ -49,10 +50,12 @@ class SerialComPort : public ComPort {
     void raiseIfDue();
 
     int m_com;
+    QString m_device;  // the path given, to see it disappear
     QSerialPort m_port;
     QString m_settings = QStringLiteral("9600,N,8,1");
     bool m_polling = false;
     bool m_checkQueued = false;
+    bool m_failed = false;
 };
 
 // COM numbers to devices: the given map (the [Ports] section of the ini file, e.g. 3 ->

@@ -1,11 +1,10 @@
 #include "PanelListModel.h"
 
+#include <QMimeData>
 #include <algorithm>
 #include <cstdio>
 
 namespace dm {
-
-namespace {
 
 // Each cell reads in its own direction, whatever the window's: a Latin text keeps its "?" at
 // the end in a right-to-left window, and numbers and dates, which have no letters to go by,
@@ -24,7 +23,33 @@ QString isolated(const QString& text) {
     return QChar(strong ? kFirstStrongIsolate : kLeftToRightIsolate) + text + QChar(kPopIsolate);
 }
 
-}  // namespace
+const QString PanelListModel::kRowsMime = QStringLiteral("application/x-deskmate-list-rows");
+
+Qt::ItemFlags PanelListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid()) f |= Qt::ItemIsDragEnabled;
+    return f;
+}
+
+QMimeData* PanelListModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> rows;
+    for (const QModelIndex& i : indexes)
+        if (i.isValid() && !rows.contains(i.row())) rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    QStringList numbers;
+    for (int r : rows) numbers << QString::number(r);
+    auto* data = new QMimeData;
+    data->setData(kRowsMime, numbers.join(u',').toLatin1());
+    return data;
+}
+
+QList<int> PanelListModel::rowsOf(const QMimeData* data) {
+    QList<int> rows;
+    if (!data || !data->hasFormat(kRowsMime)) return rows;
+    for (const QByteArray& n : data->data(kRowsMime).split(','))
+        if (bool ok = false; n.toInt(&ok) >= 0 && ok) rows.append(n.toInt());
+    return rows;
+}
 
 void PanelListModel::setColumns(const QStringList& headers) {
     beginResetModel();

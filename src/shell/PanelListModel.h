@@ -8,6 +8,9 @@
 
 namespace dm {
 
+// A list cell's text made to read in its own direction in any window, numbers left to right.
+QString isolated(const QString& text);
+
 // The rows of the panel's list view: a report of text cells, some rows bold. Sorting works on
 // the rows themselves, so 10,000 messages sort without a proxy.
 class PanelListModel : public QAbstractTableModel {
@@ -38,6 +41,13 @@ class PanelListModel : public QAbstractTableModel {
     }
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Rows are dragged by their numbers in the list (kRowsMime, "3,7"); a drop reads them back.
+    static const QString kRowsMime;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override { return {kRowsMime}; }
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    static QList<int> rowsOf(const QMimeData* data);
 
   private:
     QStringList m_headers;

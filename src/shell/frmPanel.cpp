@@ -41,6 +41,8 @@ constexpr int kSmsTimerMs = 2000;
 constexpr int kSmsListTries = 3;
 constexpr int kCallStatusMs = 567;
 constexpr int kDurationMs = 1000;
+constexpr int kLinkWatchMs = 2000;
+constexpr int kLinkBackGprsMs = 15000;  // as after loading
 
 // A shared pointer that does not own the panel: the context refers to it while it lives.
 template <typename T>
@@ -58,23 +60,24 @@ void setTimer(QTimer& timer, const TimerState& state) {
 
 }  // namespace
 
-frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_linkWatch(ctx) {
     setObjectName(QStringLiteral("frmPanel"));
     endProgram = [] { QApplication::quit(); };
-    const std::pair<QTimer*, const char*> timers[] = {{&Timer1, "Timer1"},
-                                                      {&tmr_SMS, "tmr_SMS"},
-                                                      {&tmrGPRS, "tmrGPRS"},
-                                                      {&tmr_CallStatus, "tmr_CallStatus"},
-                                                      {&tmrDuration, "tmrDuration"}};
+    const std::pair<QTimer*, const char*> timers[] = {
+        {&Timer1, "Timer1"},           {&tmr_SMS, "tmr_SMS"},
+        {&tmrGPRS, "tmrGPRS"},         {&tmr_CallStatus, "tmr_CallStatus"},
+        {&tmrDuration, "tmrDuration"}, {&tmrLinkWatch, "tmrLinkWatch"}};
     for (const auto& [timer, name] : timers) timer->setObjectName(QLatin1String(name));
     tmr_SMS.setInterval(kSmsTimerMs);
     tmr_CallStatus.setInterval(kCallStatusMs);
     tmrDuration.setInterval(kDurationMs);
+    tmrLinkWatch.setInterval(kLinkWatchMs);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(&tmr_SMS, &QTimer::timeout, this, [this] { tmr_SMS_Timer(); });
     connect(&tmrGPRS, &QTimer::timeout, this, [this] { tmrGPRS_Timer(); });
     connect(&tmr_CallStatus, &QTimer::timeout, this, [this] { tmr_CallStatus_Timer(); });
     connect(&tmrDuration, &QTimer::timeout, this, [this] { tmrDuration_Timer(); });
+    connect(&tmrLinkWatch, &QTimer::timeout, this, [this] { tmrLinkWatch_Timer(); });
 
     buildUi();
     const std::pair<QToolButton*, void (frmPanel::*)()> clicks[] = {{ssrContact, &frmPanel::ssrContact_Click},
@@ -94,6 +97,7 @@ frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
                                                                     {ssrCut, &frmPanel::Panel_EditCutProc},
                                                                     {ssrPaste, &frmPanel::Panel_EditPasteProc}};
     for (const auto& [button, handler] : clicks) connect(button, &QToolButton::clicked, this, handler);
+    connectCompose();
     for (QToolButton* b : {ssrCopy, ssrCut, ssrPaste, ssrPrintSMS, ssrPrintBC}) b->setEnabled(true);
     connect(ssrPrintSMS, &QToolButton::clicked, this,
             [this] { Panel_Print(Get_Text(m_ctx, QStringLiteral("STA_PRINT_SMS"))); });
@@ -102,8 +106,7 @@ frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
     connect(chkDByte, &QCheckBox::clicked, this, [this] { chkDByte_Click(); });
     for (QPushButton* b : {lblBCPhoneData, lblOffTelData, lblMobileNoData, lblHomeTelData})
         connect(b, &QPushButton::clicked, this, [this, b] { Panel_BusinessCardShowPhoneNo(b->text()); });
-    connect(lblMakeCall, &QPushButton::clicked, this, [this] { Calls(m_ctx).Modem_MakeCall(numberBox()); });
-    connect(lblKeypad, &QPushButton::clicked, txtPhoneNo, &QLineEdit::clear);
+    connectCallControls();
     connect(tvwSMSPhone, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { tvwSMSPhone_NodeClick(node); });
     connect(tvwSMSPhone, &QTreeWidget::itemActivated, this,
@@ -212,20 +215,10 @@ void frmPanel::tmr_SMS_Timer() {
 }
 
 void frmPanel::tmrGPRS_Timer() {
+    if (m_linkWatch.isLost()) return;
     TimerState gprs{tmrGPRS.isActive(), tmrGPRS.interval()};
     Network(m_ctx).tmrGPRS_Timer(gprs);
     setTimer(tmrGPRS, gprs);
-}
-
-void frmPanel::tmr_CallStatus_Timer() {
-    if (m_ctx.gblnPhoneBookBusy) return;
-    tmr_CallStatus.stop();
-    Calls(m_ctx).Global_ShowCallStatus();
-    tmr_CallStatus.start();
-}
-
-void frmPanel::tmrDuration_Timer() {
-    Calls(m_ctx).tmrDuration_Timer();
 }
 
 void frmPanel::lblExit_Click() {
@@ -249,7 +242,7 @@ void frmPanel::Panel_Terminate() {
         m_ctx.gclsSIMContact->DeleteDB(QStringLiteral("SIM"));
         m_ctx.db->CloseDB();
     }
-    for (QTimer* t : {&Timer1, &tmr_SMS, &tmrGPRS, &tmr_CallStatus, &tmrDuration}) t->stop();
+    for (QTimer* t : {&Timer1, &tmr_SMS, &tmrGPRS, &tmr_CallStatus, &tmrDuration, &tmrLinkWatch}) t->stop();
     close();
     if (endProgram) endProgram();
 }
@@ -385,6 +378,29 @@ void frmPanel::applyModemStateToLaunchers(bool forLoading) {
 
 void frmPanel::loadedReady() {
     Panel_EnableControls(true);
+    tmrLinkWatch.start();
+}
+
+void frmPanel::tmrLinkWatch_Timer() {
+    m_linkWatch.tick();
+}
+
+// While the modem is away the panel works as without one: the stored messages and contacts
+// stay usable, the modem's launchers rest.
+void frmPanel::linkLost() {
+    tmrGPRS.stop();
+    applyModemStateToLaunchers(true);
+    setLauncherEnabled(ssrCallData, false);  // the registers live on the SIM
+}
+
+void frmPanel::linkBack() {
+    if (m_ctx.gintModemState != 0) {
+        applyModemStateToLaunchers(true);
+        return;
+    }
+    Panel_EnableControls(true);
+    tmrGPRS.start(kLinkBackGprsMs);
+    if (m_mode == QLatin1String("M") && m_listCode == QLatin1String("IBX")) Panel_ScreenInit(m_listCode);
 }
 
 void frmPanel::loadedWithoutModem() {
@@ -458,6 +474,10 @@ QString frmPanel::numberBox() const {
 }
 
 void frmPanel::setNumberBox(const QString& text) {
+    // The status refresh writes the box at every tick; only a change reaches it, so a number
+    // typed for a second call stays.
+    if (text == m_numberShown) return;
+    m_numberShown = text;
     txtPhoneNo->setText(text);
 }
 

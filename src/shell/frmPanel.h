@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gsm/CallPanel.h"
+#include "gsm/LinkWatch.h"
 #include "gsm/LoadingSequence.h"
 #include "gsm/SmsUi.h"
 #include "link/ModemUi.h"
@@ -28,6 +29,8 @@ class QTreeWidgetItem;
 namespace dm {
 
 struct Deskmate;
+struct SMSRecord;
+class clsWMSMS;
 class PanelListModel;
 
 // The program's main window: message boxes, folders and phonebooks, the detail pane, the
@@ -54,6 +57,11 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     void tmr_CallStatus_Timer();
     QTimer tmrDuration;
     void tmrDuration_Timer();
+    // Watches the modem's port once it is ready: an unplugged modem is noticed and taken back.
+    QTimer tmrLinkWatch;
+    void tmrLinkWatch_Timer();
+    void linkLost() override;
+    void linkBack() override;
 
     // Exit: the close sequence when the modem is usable, then Panel_Terminate.
     void lblExit_Click() override;
@@ -122,6 +130,44 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     void chkDByte_Click();
     void Panel_BusinessCardShowPhoneNo(const QString& number);
 
+    // Writing, sending and filing messages (frmPanelCompose.cpp).
+    void ssrSendMsg_Click();
+    void ssrNewMsg_Click();
+    void ssrReply_Click();
+    void ssrForward_Click();
+    void cmdSMSTo_Click();
+    void txtSMSNo_KeyPress();
+    // The counter under txtMsg; a text typed past what three 7-bit or six UCS2 parts hold is cut.
+    void txtMsg_Change();
+    void Panel_Save();
+    void Panel_DelSMSList();
+    bool Panel_DelSMSfromPC(const QString& id, const QString& box);
+    void ssrExportSMS_Click();
+    bool Panel_SendBusinessCard();
+    void ssrSendBusinessCard_Click();
+    // Rows of the message list dropped on a tree node: copied into a folder from the boxes,
+    // moved between folders; the boxes refuse them. False when nothing was filed.
+    bool tvwSMSPhone_DropRows(QTreeWidgetItem* node, const QList<int>& rows);
+    // The phonebook opened to pick recipients: their names or numbers, none when cancelled.
+    // cmdSMSTo is enabled once it is set.
+    void setRecipientPicker(std::function<QStringList()> picker);
+
+  private:
+    void connectCompose();
+    // Sends the text to every recipient of txtSMSNo; the number of sends that failed, or -1
+    // when nothing could be sent. completedBox: tell the user about a send without failure.
+    int sendToRecipients(const QString& text, bool completedBox);
+    // The list, the stored record and the whole text behind a row of a message list.
+    clsWMSMS* messageListOf(int row) const;
+    const SMSRecord* recordOfRow(int row) const;
+    QString messageTextOfRow(int row) const;
+    std::function<QStringList()> pickRecipients;
+    // A message shown for reading, which the counter counts but does not cut.
+    void showMessageText(const QString& text);
+    bool m_cutting = false;  // txtMsg is being cut to what the sender takes
+    bool m_reading = false;
+
+  public:
     // ModemUi and SmsUi (one status line for both).
     void setStatus(const QString& text) override;
     void Panel_PaintAntenna(const QString& strength) override;
@@ -146,6 +192,28 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     void stopDurationTimer() override;
     void showCallControls() override;
 
+    // The call controls' own handlers (frmPanelCalls.cpp). The call options window, opened from
+    // lblModemPhone while the modem lists a call.
+    std::function<void()> openCallOptions;
+    // Green: answers a call ringing in, else dials the number, or redials with none.
+    void lblMakeCall_Click();
+    // Red: ends or refuses the call, or only refreshes the status when no call is known.
+    void lblRejectCall_Click();
+    void lblModemPhone_Click();
+    // A keypad key: a DTMF tone during a conversation, else a digit of the number.
+    void Panel_DTMFTone(const QString& key);
+    // A number from another window (a call register) dialled by the green button's rules.
+    void Panel_DialNumber(const QString& number);
+    QList<QPushButton*> keypadKeys() const;
+
+  private:
+    void connectCallControls();
+    bool callKnown() const;
+    bool ringingIn() const;
+    QString m_numberShown;    // what the status refresh last wrote into the number box
+    bool m_callSeen = false;  // a refresh ran for a call; one more follows its end
+
+  public:
     // BusinessCardView.
     void setBusinessCard(const BusinessCardFields& card) override;
 
@@ -293,6 +361,7 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
   private:
     Deskmate& m_ctx;
     LoadingState m_loading;
+    LinkWatch m_linkWatch;
     QString m_mode = QStringLiteral("M");
     QString m_listCode = QStringLiteral("IBX");
     QString m_listTitle;

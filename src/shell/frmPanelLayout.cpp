@@ -34,6 +34,16 @@ constexpr int px(int twips) {
 
 constexpr QSize kLauncherIcon{40, 40};
 
+// The dial pad's keys, two rows of six.
+const char* const kKeypad[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
+constexpr int kKeypadColumns = 6;
+
+QString keypadKeyName(const QString& key) {
+    if (key == QLatin1String("*")) return QStringLiteral("lblKeyStar");
+    if (key == QLatin1String("#")) return QStringLiteral("lblKeyHash");
+    return QStringLiteral("lblKey") + key;
+}
+
 template <typename W>
 W* named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
@@ -315,20 +325,35 @@ QFrame* frmPanel::buildDialPad() {
     fraDialPad->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(fraDialPad);
     txtPhoneNo = named(new QLineEdit(fraDialPad), "txtPhoneNo");
+    txtPhoneNo->setLayoutDirection(Qt::LeftToRight);  // "+44..." in the Hebrew window too
     lblMakeCall = named(new QPushButton(fraDialPad), "lblMakeCall");
     lblRejectCall = named(new QPushButton(fraDialPad), "lblRejectCall");
     lblKeypad = named(new QPushButton(fraDialPad), "lblKeypad");
     lblModemPhone = named(new QPushButton(fraDialPad), "lblModemPhone");
     lblDuration = named(new QLabel(fraDialPad), "lblDuration");
-    lblRejectCall->setEnabled(false);
     lblModemPhone->setEnabled(false);
-    g->addWidget(txtPhoneNo, 0, 0, 1, 3);
-    g->addWidget(lblKeypad, 0, 3);
-    g->addWidget(lblMakeCall, 1, 0);
-    g->addWidget(lblRejectCall, 1, 1);
-    g->addWidget(lblModemPhone, 1, 2);
-    g->addWidget(lblDuration, 1, 3);
+    g->addWidget(txtPhoneNo, 0, 0, 1, kKeypadColumns - 2);
+    g->addWidget(lblKeypad, 0, kKeypadColumns - 2, 1, 2);
+    g->addWidget(lblMakeCall, 1, 0, 1, 2);
+    g->addWidget(lblRejectCall, 1, 2, 1, 2);
+    g->addWidget(lblModemPhone, 1, 4, 1, 2);
+    int i = 0;
+    for (const char* k : kKeypad) {
+        const QString key = QLatin1String(k);
+        auto* b = new QPushButton(key, fraDialPad);
+        b->setObjectName(keypadKeyName(key));
+        b->setAccessibleName(key);
+        g->addWidget(b, 2 + i / kKeypadColumns, i % kKeypadColumns);
+        ++i;
+    }
+    g->addWidget(lblDuration, 4, 0, 1, kKeypadColumns, Qt::AlignHCenter);
     return fraDialPad;
+}
+
+QList<QPushButton*> frmPanel::keypadKeys() const {
+    QList<QPushButton*> keys;
+    for (const char* k : kKeypad) keys.append(fraDialPad->findChild<QPushButton*>(keypadKeyName(QLatin1String(k))));
+    return keys;
 }
 
 QWidget* frmPanel::buildDetailColumn() {

@@ -189,14 +189,7 @@ void frmPanel::Panel_ShowDetail(int row) {
 void frmPanel::showMessage(int row) {
     const PanelListModel::Row& item = lvwModel->row(row);
     const QString id = item.cells.value(kIndex);
-    const bool onSim = item.cells.value(kLoc) == QLatin1String("SIM");
-    clsWMSMS* list = m_ctx.gclsSMS.get();
-    if (onSim) {
-        list = m_listCode == QLatin1String("OBX")   ? m_ctx.gclsSMSOutbox.get()
-               : m_listCode == QLatin1String("DFT") ? m_ctx.gclsSMSDraft.get()
-                                                    : m_ctx.gclsSMSInbox.get();
-    }
-    txtMsg->setPlainText(list ? list->GetSMSText(id) : item.cells.value(kMessage));
+    showMessageText(messageTextOfRow(row));
     const bool received = m_listCode == QLatin1String("IBX");
     lblSMSFrom->setText(
         Get_Text(m_ctx, received ? QStringLiteral("FRMPANEL_lblSMSFrom") : QStringLiteral("FRMPANEL_lblSMSto")) + u' ' +
@@ -204,10 +197,7 @@ void frmPanel::showMessage(int row) {
     lblSMSRecvTime->setText(Get_Text(m_ctx, received ? QStringLiteral("FRMPANEL_lblSMSRecvTime")
                                                      : QStringLiteral("FRMPANEL_lblSMSSendTime")) +
                             u' ' + item.cells.value(kDateTime));
-    if (list) {
-        const int16_t k = list->GetLocalIndex(id);
-        if (k >= 0) lblReplySMSNo->setText(list->records().at(k).SMSPhoneNo);
-    }
+    if (const SMSRecord* record = recordOfRow(row)) lblReplySMSNo->setText(record->SMSPhoneNo);
     Label4->setText(QStringLiteral("SMS ID = ") + id);
     if (item.cells.value(kStatus) == Get_Text(m_ctx, QStringLiteral("STA_SMS_STATUS_NEW"))) markRead(row);
 }

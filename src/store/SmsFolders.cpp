@@ -3,8 +3,6 @@
 #include "Recordset.h"
 #include "SmsStoredText.h"
 #include "clsWMDBConnect.h"
-#include "codec/PduCodec.h"
-#include "codec/TextConvert.h"
 #include "platform/LibFunction.h"
 
 namespace dm {
@@ -99,29 +97,12 @@ int32_t sms_next_message_number(Deskmate& ctx) {
 
 bool sms_msg_add_to_folder(Deskmate& ctx, int32_t folder, const QString& text, const QString& phoneNo,
                            const QString& dateTime, const QString& status) {
-    const QString body = text.trimmed();
-    int32_t codePage = codePageOfLanguage(ctx.gstrLanguageCode);
-    QString userData;
-    QString coding;
-    if (codePage != 0) {
-        userData = textToUcs2(ctx, body, codePage);
-        coding = QStringLiteral("08");
-    }
-    // Plain text, or a language without its own code page: the user data of a 7-bit message, or
-    // of UCS2 when the text holds a character the GSM alphabet lacks.
-    if (codePage == 0 || tz_detect_code_page(ctx, userData) == 0) {
-        int16_t force = 0;
-        const QStringList pieces =
-            tz_pdu_encode(ctx, phoneNo, body, QString(), codePage, force).split(QStringLiteral("----"));
-        userData = pieces.value(1);
-        coding = pieces.value(2);
-    }
     const bool ok = ctx.db->ExecuteSQL(
                         QStringLiteral("insert into tblsms (smsid, smsloc, smsboxtype, smsstatus, smsphoneno, "
                                        "smsname, smsdatetime, smstext, smscardid, groupid, SMSLastUpdtDate,folder_id) "
                                        "values (?, 'PC', ?, ?, ?, ?, ?, ?, '0', 0, '', ?)"),
                         {sms_next_message_number(ctx), smsFolderBox(folder), status, phoneNo, QString(), dateTime,
-                         smsStoredText(userData, coding, int(body.size())), folder}) == 1;
+                         smsComposedText(ctx, text), folder}) == 1;
     if (!ok)
         gFunct_TraceLine(ctx, QStringLiteral("#Error @ sms_msg_add_to_folder : ") + ctx.db->lastError().description, 0);
     return ok;

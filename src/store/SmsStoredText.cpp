@@ -79,4 +79,22 @@ QString smsStoredCoding(const QString& stored) {
                                                                               : QStringLiteral("00");
 }
 
+QString smsComposedText(const Deskmate& ctx, const QString& text) {
+    const QString body = text.trimmed();
+    int32_t codePage = codePageOfLanguage(ctx.gstrLanguageCode);
+    QString userData;
+    QString coding;
+    if (codePage != 0) {
+        userData = textToUcs2(ctx, body, codePage);
+        coding = QStringLiteral("08");
+    }
+    if (codePage == 0 || tz_detect_code_page(ctx, userData) == 0) {
+        int16_t force = 0;
+        const QStringList pieces = tz_pdu_encode(ctx, QString(), body, QString(), codePage, force).split(kDataSep);
+        userData = pieces.value(1);
+        coding = pieces.value(2);
+    }
+    return smsStoredText(userData, coding, int(body.size()));
+}
+
 }  // namespace dm

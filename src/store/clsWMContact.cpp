@@ -285,7 +285,9 @@ bool clsWMContact::PhoneRecInNewLoc(const QString& newLoc) {
         const bool exists = !rs->isEOF();
         m_ctx.db->CloseRecordSet(rs);
         if (exists) continue;
-        const int id = card == QStringLiteral("PC") ? GetNextID(newLoc, card) : int(idValue(c.id));
+        // A contact from elsewhere takes a free ID of its new place: its old ID may be taken there.
+        const bool keepsId = card != QStringLiteral("PC") && c.loc.trimmed() == newLoc.trimmed();
+        const int id = keepsId ? int(idValue(c.id)) : GetNextID(newLoc, card);
         if (id == 0 || !insertRow(c, newLoc, id)) return fail(QStringLiteral("PhoneRecInNewLoc"));
     }
     return true;

@@ -86,7 +86,8 @@ void PagedWindow::addPage(const QString& key, const QString& text, QWidget* fram
                           const QString& parentKey) {
     addGroup(key, text, parentKey);
     frame->hide();
-    m_stack->addWidget(frame);
+    // Several nodes may show one frame (the call registers share their list).
+    if (m_stack->indexOf(frame) < 0) m_stack->addWidget(frame);
     m_pages.insert(key, {frame, std::move(show)});
 }
 

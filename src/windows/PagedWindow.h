@@ -25,7 +25,8 @@ class PagedWindow : public QWidget {
 
     // A node that only groups pages; parentKey empty for the top level.
     QTreeWidgetItem* addGroup(const QString& key, const QString& text, const QString& parentKey = {});
-    // A page: its node, its frame and the routine run each time it is chosen.
+    // A page: its node, its frame and the routine run each time it is chosen. Pages may share
+    // a frame.
     void addPage(const QString& key, const QString& text, QWidget* frame, std::function<void()> show,
                  const QString& parentKey = {});
     // Chooses the page of the node as a click would.

@@ -60,6 +60,32 @@ TEST(Concat, SplitsBySeptetsWithoutCuttingAnEscapeOrASurrogatePair) {
     EXPECT_EQ(tz_part_text(c.ctx, emoji, 3), QString());
 }
 
+// What a text costs by language: a letter of the GSM alphabet stays 7-bit in English but is
+// UCS2 in the languages with their own code page; an extension character is two septets, an
+// emoji two UTF-16 units.
+TEST(Concat, MessageSizeByLanguage) {
+    const struct {
+        const char* language;
+        QString text;
+        bool ucs2;
+        qsizetype units;
+        int16_t parts;
+    } cases[] = {
+        {"EN", QStringLiteral("caf\u00e9"), false, 4, 1},  {"CH", QStringLiteral("caf\u00e9"), true, 4, 1},
+        {"EN", QStringLiteral("{x}"), false, 5, 1},        {"EN", QStringLiteral("\U0001F600"), true, 2, 1},
+        {"EN", QString(459, u'a'), false, 459, 3},         {"EN", QString(80, u'['), false, 160, 1},
+        {"THAI", QString(71, QChar(0x0E01)), true, 71, 2},
+    };
+    for (const auto& c : cases) {
+        CodecContext codec(QLatin1String(c.language));
+        const MessageSize size = tz_message_size(codec.ctx, c.text);
+        EXPECT_EQ(size.ucs2, c.ucs2) << c.language << c.text.size();
+        EXPECT_EQ(size.units, c.units) << c.language << c.text.size();
+        EXPECT_EQ(size.parts, c.parts) << c.language << c.text.size();
+        EXPECT_EQ(size.parts, tz_part_count(codec.ctx, c.text));
+    }
+}
+
 StoredPart part(const QString& number, int ref, int count, int p, const QString& body, int index) {
     return {number, tz_concat_header(ref, count, p, false) + QStringLiteral("C8"), QStringLiteral("0000000") + body,
             index};

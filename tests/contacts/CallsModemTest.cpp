@@ -138,6 +138,10 @@ TEST_F(CallControl, DialledNumbersAreCheckedBeforeATD) {
     }
     EXPECT_FALSE(written().contains(QStringLiteral("ATD")));
     EXPECT_FALSE(ctx.gblnDialling);
+    // What people write between the digits goes before the check.
+    panel->setNumberBox(QStringLiteral("+33 6 12-34 (56).78"));
+    EXPECT_TRUE(Calls(ctx).Modem_MakeCall(panel->numberBox()));
+    EXPECT_TRUE(written().contains(QStringLiteral("ATD+33612345678;\r")));
 }
 
 TEST_F(CallControl, DTMFOnlyDuringAConversation) {

@@ -46,6 +46,22 @@ TEST_F(ContactStore, DeletingAPCContactLeavesTheSIMEntryWithTheSameId) {
     EXPECT_EQ(c.count(), 0);
 }
 
+TEST_F(ContactStore, APCContactCopiedToTheSIMTakesAFreeSIMId) {
+    store(QStringLiteral("SIM"), QStringLiteral("1"), QStringLiteral("On SIM"), QStringLiteral("111"));
+    store(QStringLiteral("PC"), QString(), QStringLiteral("On PC"), QStringLiteral("222"));  // PC ID 1
+    clsWMContact pc(ctx);
+    ASSERT_TRUE(pc.QueryToArray(QStringLiteral("PC")));
+    ASSERT_TRUE(pc.PhoneRecInNewLoc(QStringLiteral("SIM")));
+    clsWMContact sim(ctx);
+    ASSERT_TRUE(sim.QueryToArray(QStringLiteral("SIM")));
+    ASSERT_EQ(sim.count(), 2);
+    EXPECT_NE(sim.ContactID[0], sim.ContactID[1]);
+    // Deleting one SIM entry leaves the other.
+    ASSERT_TRUE(sim.DeleteDB(QStringLiteral("SIM"), QStringLiteral("1")));
+    ASSERT_TRUE(sim.QueryToArray(QStringLiteral("SIM")));
+    EXPECT_EQ(sim.ContactName, QStringList{QStringLiteral("On PC")});
+}
+
 TEST_F(ContactStore, NamesWithApostrophesAreSavedAndFound) {
     const QString name = QStringLiteral("O'Brien'); DROP TABLE TblContact; --");
     store(QStringLiteral("PC"), QString(), name, QStringLiteral("+3531234567"));

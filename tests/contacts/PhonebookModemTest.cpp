@@ -1,7 +1,9 @@
 #include "ModemFixture.h"
+#include "gsm/ModemSMS.h"
 #include "store/ContactLookup.h"
 
 #include <QJsonDocument>
+#include <utility>
 
 using namespace dm;
 
@@ -11,6 +13,35 @@ int simRows(Deskmate& ctx) {
     auto rs = ctx.db->QueryRecordset(QStringLiteral("select count(*) as n from TblContact where ContactLoc = 'SIM'"));
     return rs->Fields(QStringLiteral("n")).toInt();
 }
+
+// The modem's final OK of every reply comes in a read of its own, a second later.
+class LateOkLine : public FakeLine {
+  public:
+    explicit LateOkLine(std::shared_ptr<sim::ModemLine> line) : m_line(std::move(line)) {}
+    void received(const QByteArray& bytes, const QString& settings) override { m_line->received(bytes, settings); }
+    QByteArray take(qint64 nowMs) override {
+        QByteArray got = m_line->take(nowMs);
+        if (!m_held.isEmpty()) {
+            m_held += got;  // nothing overtakes what is held
+            return m_heldUntil <= nowMs ? std::exchange(m_held, {}) : QByteArray();
+        }
+        if (got.endsWith("\r\nOK\r\n") && got.size() > 6) {
+            m_held = got.right(6);
+            m_heldUntil = nowMs + 1000;
+            got.chop(6);
+        }
+        return got;
+    }
+    int pending(qint64 nowMs) override {
+        if (m_held.isEmpty()) return m_line->pending(nowMs);
+        return m_heldUntil <= nowMs ? int(m_held.size()) + m_line->pending(nowMs) : 0;
+    }
+
+  private:
+    std::shared_ptr<sim::ModemLine> m_line;
+    QByteArray m_held;
+    qint64 m_heldUntil = 0;
+};
 
 }  // namespace
 
@@ -102,14 +133,14 @@ TEST_F(SimPhonebook, WritesAtTheFirstFreeLocationAndOverAFoundEntry) {
     sm.entries[4] = {QStringLiteral("222"), 129, QStringLiteral("Ann")};
     start();
     Phonebook book(ctx);
-    ASSERT_TRUE(book.Modem_WritePhoneRecToSIM(0, QStringLiteral("+6512345678"), QStringLiteral("New, \"Name\"\r")));
+    ASSERT_TRUE(book.Modem_WritePhoneRecToSIM(0, QStringLiteral("+65 1234-5678"), QStringLiteral("New, \"Name\"\r")));
     EXPECT_TRUE(written().contains(QStringLiteral("AT+CPBW=,\"+6512345678\",145,\"New, Name\"\r")));
 
     EXPECT_EQ(book.findPhoneRec(QStringLiteral("Ann"), false), 1);
     EXPECT_EQ(book.findPhoneRec(QStringLiteral("An"), true), 0);  // a prefix is not the name
     const int16_t ann = book.findPhoneRec(QStringLiteral(" Ann "), true);
     ASSERT_EQ(ann, 4);
-    EXPECT_EQ(book.writePhoneRec(ann, QStringLiteral("Ann"), QStringLiteral("+4477")), 1);
+    EXPECT_EQ(book.writePhoneRec(ann, QStringLiteral("Ann"), QStringLiteral("+44 (77)")), 1);
 
     const auto state = modem().sim().phonebooks[QStringLiteral("SM")].entries;
     EXPECT_EQ(state.value(2).number, QStringLiteral("6512345678"));
@@ -143,4 +174,44 @@ TEST_F(SimPhonebook, TwentyFailedReadsAreReportedOnlyWhileTheSplashShows) {
         EXPECT_EQ(written().count(QStringLiteral("AT+CPBR=1,250\r")) - before, 20);
         EXPECT_EQ(status(), splash ? QStringLiteral("MSG_LOAD_PHONE_BOOK_ERROR") : QStringLiteral("MSG_LOADING"));
     }
+}
+
+TEST_F(SimPhonebook, ASizeReplyWhoseOkComesInAReadOfItsOwnIsParsed) {
+    setup.sim.phonebooks[QStringLiteral("SM")].size = 120;
+    setup.sim.phonebooks[QStringLiteral("SM")].entries[3] = {QStringLiteral("555"), 129, QStringLiteral("Al")};
+    start([](std::shared_ptr<sim::ModemLine> line) { return std::make_shared<LateOkLine>(line); });
+    ASSERT_TRUE(Phonebook(ctx).Global_ReloadSIMPhoneBook());
+    EXPECT_EQ(ctx.gintSIMMaxEntries, 120);
+    ASSERT_EQ(ctx.gclsSIMContact->count(), 1);
+}
+
+TEST_F(SimPhonebook, ABareErrorIsAnErrorAndAnEchoedSelectionIsNone) {
+    setup.profile.echo = true;
+    start();
+    Phonebook book(ctx);
+    ctx.gclsModem->strSendCmdHdr = Phonebook::kSizeQuery;
+    EXPECT_FALSE(book.Modem_PhoneBookSettingResponse(QStringLiteral("\r\nERROR\r\n")));
+    ctx.gclsModem->strSendCmdHdr = QStringLiteral("AT+CPBR=");
+    EXPECT_FALSE(book.Modem_GetSIMPhoneBookList(QStringLiteral("\r\nERROR\r\n")));
+    EXPECT_EQ(status(), QStringLiteral("Error in Phone Book List !"));
+
+    const qint64 before = clock().msecs();
+    EXPECT_TRUE(book.Modem_SetPhoneStorage(QStringLiteral("\"MC\"")));
+    EXPECT_LT(clock().msecs() - before, 5000);
+}
+
+TEST_F(SimPhonebook, AMessageAnnouncedInsideTheSizeReplyIsReadAfterTheReload) {
+    sim::Phonebook& sm = setup.sim.phonebooks[QStringLiteral("SM")];
+    sm.size = 50;
+    sm.entries[1] = {QStringLiteral("111"), 129, QStringLiteral("Al")};
+    sm.entries[2] = {QStringLiteral("222"), 129, QStringLiteral("Bo")};
+    start();
+    ModemSMS::of(ctx);
+    modem().injectIntoNextReply("+CMTI: \"SM\",9", 1);
+    ASSERT_TRUE(Phonebook(ctx).Global_ReloadSIMPhoneBook());
+    EXPECT_EQ(ctx.gintSIMMaxEntries, 50);
+    EXPECT_EQ(ctx.gclsSIMContact->count(), 2);
+    EXPECT_EQ(simRows(ctx), 2);
+    const QString sent = written();
+    EXPECT_GT(sent.indexOf(QStringLiteral("AT+CMGR=9\r")), sent.indexOf(QStringLiteral("AT+CPBR=1,50\r")));
 }

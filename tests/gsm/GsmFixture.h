@@ -63,6 +63,7 @@ class GsmFixture : public LinkFixture {
         connect(simLine);
     }
     void startAnsweringEverything(const QByteArray& reply) { connect(std::make_shared<OneAnswerLine>(reply)); }
+    void startWith(std::shared_ptr<FakeLine> line) { connect(std::move(line)); }
 
     // The modem as the initialisation sequence leaves it: no echo, numeric errors.
     void configured() {

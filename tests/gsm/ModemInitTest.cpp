@@ -68,21 +68,21 @@ TEST_F(ModemInitTest, ModeTwoWaitsForRegistrationThenReadsTheOperator) {
     EXPECT_EQ(ui->operatorName, QStringLiteral("Orange F"));  // roaming counts as registered
 }
 
-TEST_F(ModemInitTest, ANetworkThatNeverRegistersFailsAtTheOperatorStep) {
+TEST_F(ModemInitTest, ANetworkThatNeverRegistersIsAskedForItsOperatorOnce) {
     configured();
     setup.network.creg = 3;  // denied
     start();
     const qint64 before = clock->msecs();
     EXPECT_EQ(ModemInit(ctx).Modem_InitModemParameter(2), -1);
-    EXPECT_GE(clock->msecs() - before, 255000);
-    // The registration wait gives up after 15 seconds; the operator is then asked for until the
-    // overall limit, as a modem off the network names none.
+    // The registration wait gives up after 15 seconds; a modem off the network names no
+    // operator, so asking again until the overall limit would only freeze the window.
+    EXPECT_LT(clock->msecs() - before, 30000);
     const QList<QByteArray> lines = heard();
     const qsizetype firstOperator = lines.indexOf("AT+COPS=3,0;+COPS?");
     ASSERT_GT(firstOperator, 0);
     EXPECT_EQ(lines.lastIndexOf("AT+CREG?"), firstOperator - 1);
-    EXPECT_EQ(messages(), QStringList({kLoadFailure}));
-    EXPECT_TRUE(eventFile().contains(QStringLiteral(":::Failed at Case 8: CMD_GET_HOME_OPER_NAME.")));
+    EXPECT_EQ(lines.count("AT+COPS=3,0;+COPS?"), 1);
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(ModemInitTest, ModemAnsweringErrorsFailsAtTheFirstStepAfter255Seconds) {

@@ -35,11 +35,11 @@ class UnsolicitedTest : public GsmFixture {
 
 }  // namespace
 
-TEST_F(UnsolicitedTest, ARingAndANewMessageInOneBufferAreServedAsARing) {
+TEST_F(UnsolicitedTest, ARingAndANewMessageInOneReadAreBothServed) {
     modem().deliverSms(QStringLiteral("+33611111111"), QStringLiteral("Hello"));
     modem().ring(QStringLiteral("+33612345678"));
     ASSERT_TRUE(receive());
-    EXPECT_TRUE(offeredMessages.isEmpty());
+    EXPECT_EQ(offeredMessages.size(), 1);
     EXPECT_EQ(state().strSendCmdHdr, QStringLiteral("RING"));
     EXPECT_EQ(ui->status.last(), QStringLiteral("+33612345678 is calling"));
     EXPECT_EQ(state().calls().size(), 1);
@@ -50,10 +50,10 @@ TEST_F(UnsolicitedTest, ARingAndANewMessageInOneBufferAreServedAsARing) {
     receive(5000);
     modem().deliverSms(QStringLiteral("+33611111111"), QStringLiteral("Again"));
     ASSERT_TRUE(receive());
-    EXPECT_EQ(offeredMessages.size(), 1);
+    EXPECT_EQ(offeredMessages.size(), 2);
 }
 
-TEST_F(UnsolicitedTest, ASignalReportWithACommandOutstandingGoesToThatCommand) {
+TEST_F(UnsolicitedTest, ASignalReportWithACommandOutstandingIsNotTaken) {
     Modem engine(ctx);
     ASSERT_EQ(engine.Modem_SendCmdWaitReply(QStringLiteral("AT+WIND=63;+CCED=1,8\r")), -1);
     EXPECT_EQ(ui->antenna, QStringList({"20"}));  // the first report comes with the answer
@@ -64,11 +64,11 @@ TEST_F(UnsolicitedTest, ASignalReportWithACommandOutstandingGoesToThatCommand) {
     EXPECT_EQ(ui->antenna, QStringList({"20", "9"}));
     EXPECT_EQ(state().strSendCmdHdr, QString());
 
-    // With a command outstanding it is read with that command's answer and served by its routine.
+    // With a command outstanding it is read with that command's answer, but is no part of it.
     engine.Modem_SendCmdNoWait(QStringLiteral("AT+CREG?\r"));
     modem().setSignal(25);
     EXPECT_EQ(engine.Modem_ReadProcessReply(), -1);
-    EXPECT_TRUE(state().strRecvBuff.contains(QStringLiteral("+CSQ: 25,99")));
+    EXPECT_FALSE(state().strRecvBuff.contains(QStringLiteral("+CSQ:")));
     EXPECT_EQ(state().strIMSIAttachStatus, QStringLiteral("+CREG: 0,1"));
     EXPECT_EQ(ui->antenna, QStringList({"20", "9"}));
     EXPECT_EQ(state().strSendCmdHdr, QString());

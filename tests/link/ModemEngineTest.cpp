@@ -242,3 +242,21 @@ TEST_F(ModemEngine, ReceiveEventDispatchesThroughTheEngine) {
     EXPECT_TRUE(port(1)->pumpReceiveEvent());
     EXPECT_EQ(signal, QStringList({"\r\n+CSQ: 9,99\r\n"}));
 }
+
+TEST_F(ModemEngine, AnotherPortsDataIsDrainedWithoutReadingTheModem) {
+    auto gps = attach(2);
+    load();
+    int served = 0;
+    ctx.comms->onReceive = [&] { ++served; };
+    gps->push("$GPGGA,123519,4807.038,N,01131.000,E,1,08\r\n");
+    line->push("\r\nRING\r\n");
+    const qint64 before = clock->msecs();
+    ASSERT_TRUE(port(2)->pumpReceiveEvent());
+    EXPECT_EQ(gps->pending(clock->msecs()), 0);
+    EXPECT_EQ(served, 0);
+    EXPECT_EQ(line->pending(clock->msecs()), 8);  // the modem's bytes wait for its own event
+    EXPECT_EQ(clock->msecs(), before);
+    EXPECT_FALSE(port(2)->pumpReceiveEvent());  // drained: no event comes back for the same bytes
+    ASSERT_TRUE(port(1)->pumpReceiveEvent());
+    EXPECT_EQ(served, 1);
+}

@@ -1,4 +1,5 @@
 #include "LinkFixture.h"
+#include "link/UnsolicitedCodes.h"
 #include "link/tz_sdk.h"
 
 using namespace dm;
@@ -79,12 +80,37 @@ class Exchange : public LinkFixture {
     std::shared_ptr<ScriptedLine> modem;
 };
 
-TEST_F(Exchange, SendWaitWithoutWaitingStillDiscardsPendingInput) {
-    modem->push("\r\n+CMTI: \"SM\",3\r\n");
+TEST_F(Exchange, SendWaitWithoutWaitingStillDiscardsPendingInputButNoIndication) {
+    modem->push("\r\nOK\r\n\r\n+CMTI: \"SM\",3\r\n");
     EXPECT_EQ(TZ__send_wait(ctx, QStringLiteral("AT+CMGF=0\r"), 0), QString());
     EXPECT_EQ(clock->elapsedMs(), 0);
     EXPECT_EQ(TZ__in_count(ctx), 0);
     EXPECT_EQ(modem->written(), QByteArray("AT+CMGF=0\r"));
+    EXPECT_EQ(unsolicitedCodes(ctx).takeUnit(), QStringLiteral("\r\n+CMTI: \"SM\",3\r\n"));
+}
+
+// A modem that answers nothing but keeps sending its signal reports.
+TEST_F(Exchange, SignalReportsNeitherEndNorProlongAWait) {
+    using Op = std::function<QString(Deskmate&)>;
+    const struct {
+        const char* name;
+        Op op;
+        qint64 maxMs;
+    } cases[] = {
+        {"send_wait", [](Deskmate& c) { return TZ__send_wait(c, QStringLiteral("AT\r"), 1); }, 14000},
+        {"send_wait_secs", [](Deskmate& c) { return TZ__send_wait_secs(c, QStringLiteral("AT\r"), 4); }, 5010},
+        {"send_wait_reply", [](Deskmate& c) { return TZ__send_wait_reply(c, QStringLiteral("AT\r"), 4); }, 5010},
+        {"cpin_query", [](Deskmate& c) { return TZ__cpin_query(c); }, 9010},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k = 1; k <= 100; ++k) modem->push("\r\n+CSQ: 20,99\r\n", k * 1500);
+        const qint64 before = clock->elapsedMs();
+        EXPECT_EQ(c.op(ctx), QString());
+        EXPECT_LE(clock->elapsedMs() - before, c.maxMs);
+        modem->take(INT64_MAX);
+        unsolicitedCodes(ctx).clear();
+    }
 }
 
 // Each wait operation against a reply that ends it and one that does not: an unfinished
@@ -163,20 +189,18 @@ TEST_F(Exchange, SendCmdReopensAClosedPortAndSkipsPortsWithoutAControl) {
     EXPECT_EQ(modem->written(), QByteArray("AT\r"));
 }
 
-TEST_F(Exchange, AnyPortsReceiveEventReachesTheOneEntryFromTheThresholdOn) {
-    auto other = attach(9);
-    load();
+TEST_F(Exchange, TheModemsReceiveEventReachesTheOneEntryFromTheThresholdOn) {
     int calls = 0;
     ctx.comms->onReceive = [&] {
         ++calls;
-        TZ__read_from_com(ctx, ctx.gintCommPort);  // what the engine does: read the modem's port
+        TZ__read_from_com(ctx, ctx.gintCommPort);
     };
-    other->push("RING\r");  // 5 characters: below the threshold
-    EXPECT_FALSE(port(9)->pumpReceiveEvent());
-    other->push("\n");
-    EXPECT_TRUE(port(9)->pumpReceiveEvent());
+    modem->push("RING\r");  // 5 characters: below the threshold
+    EXPECT_FALSE(port(5)->pumpReceiveEvent());
+    modem->push("\n");
+    EXPECT_TRUE(port(5)->pumpReceiveEvent());
     EXPECT_EQ(calls, 1);
-    ctx.comms->MSComm1_OnComm(9, 3);  // a clear-to-send change is ignored
+    ctx.comms->MSComm1_OnComm(5, 3);  // a clear-to-send change is ignored
     EXPECT_EQ(calls, 1);
 }
 

@@ -31,7 +31,7 @@ TEST_F(Calls, BusyRedialAndRefusals) {
     send("ATD+4930;\r", 2000);
     modem().farEndBusy();
     EXPECT_EQ(wait(10), "\r\nBUSY\r\n\r\n+WIND: 6,1\r\n");
-    EXPECT_EQ(send("ATDL\r", 300), "\r\n+WIND: 5,1\r\n");
+    EXPECT_EQ(send("ATDL\r", 300), "\r\n+4930;\r\n\r\n+WIND: 5,1\r\n");
     EXPECT_EQ(modem().stateJson()["calls"].toArray()[0].toObject()["number"].toString(), "+4930");
     EXPECT_EQ(send("ATH\r"), "\r\nOK\r\n");
     EXPECT_EQ(send("ATD12a;\r"), "\r\nERROR\r\n");

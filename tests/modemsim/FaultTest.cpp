@@ -26,7 +26,7 @@ TEST_F(Faults, DelayInjectionSilenceAndUnplugging) {
     EXPECT_EQ(send("AT\r", 2900), "");
     EXPECT_EQ(wait(100), "\r\nOK\r\n");
     modem().setReplyDelay(0);
-    modem().injectIntoNextReply("RING");
+    modem().injectMidline("RING");
     EXPECT_EQ(send("AT+CSQ\r"), "\r\n+CSQ: 20\r\nRING\r\n,99\r\n\r\nOK\r\n");
     modem().setSilent(true);
     EXPECT_EQ(send("AT\r", 5000), "");
@@ -38,6 +38,39 @@ TEST_F(Faults, DelayInjectionSilenceAndUnplugging) {
     modem().plug();
     // Back with its stored profile: echo on again.
     EXPECT_EQ(send("AT\r"), "AT\r\r\nOK\r\n");
+}
+
+TEST_F(Faults, CodesInjectedIntoAReplyComeAtALineBoundary) {
+    quiet();
+    const struct {
+        QList<QByteArray> codes;
+        int afterLine;
+        QByteArray reply;
+    } cases[] = {
+        {{"RING"}, 1, "\r\n+CSQ: 20,99\r\n\r\nRING\r\n\r\nOK\r\n"},
+        {{"+CMTI: \"SM\",1", "RING"}, 2, "\r\n+CSQ: 20,99\r\n\r\nOK\r\n\r\n+CMTI: \"SM\",1\r\n\r\nRING\r\n"},
+        {{"RING"}, 9, "\r\n+CSQ: 20,99\r\n\r\nOK\r\n\r\nRING\r\n"},
+    };
+    for (const auto& c : cases) {
+        modem().injectIntoNextReply(c.codes, c.afterLine);
+        EXPECT_EQ(send("AT+CSQ\r"), c.reply);
+        EXPECT_EQ(send("AT+CSQ\r"), "\r\n+CSQ: 20,99\r\n\r\nOK\r\n");  // only the next reply
+    }
+    // A prompt has no line to follow: the code comes before it.
+    modem().injectIntoNextReply("RING", 1);
+    EXPECT_EQ(send("AT+CMGS=5\r"), "\r\nRING\r\n\r\n> ");
+    send("\x1b");
+    // Without a line given, the seed chooses: the same seed, the same place.
+    QList<QByteArray> seen;
+    for (int round = 0; round < 2; ++round) {
+        modem().setFaultSeed(7);
+        for (int i = 0; i < 4; ++i) {
+            modem().injectIntoNextReply("RING");
+            seen << send("AT+CSQ\r");
+        }
+    }
+    EXPECT_EQ(seen.mid(0, 4), seen.mid(4));
+    for (const QByteArray& r : seen) EXPECT_TRUE(r == cases[0].reply || r == cases[2].reply) << r.toStdString();
 }
 
 TEST_F(Faults, ControlCommandsDriveTheModem) {
@@ -55,6 +88,10 @@ TEST_F(Faults, ControlCommandsDriveTheModem) {
         {"gprs 0", "OK"},
         {"fault chunk 4 10", "OK"},
         {"fault send-error 38 2", "OK"},
+        {"fault inject-line 1 RING", "OK"},
+        {"fault inject-many RING|+CMTI: \"SM\",1", "OK"},
+        {"fault inject-midline RING", "OK"},
+        {"fault seed 3", "OK"},
         {"fault clear", "OK"},
         {"fault bogus", "ERROR unknown fault"},
         {"dance", "ERROR unknown command"},

@@ -11,7 +11,8 @@ TEST(Scenario, FileDescribesSimPhonebooksMessagesAndNetwork) {
                 "messages": [{"status": "REC UNREAD", "from": "+33611", "text": "Hi"},
                              {"index": 4, "status": "STO UNSENT", "to": "0612", "text": "Draft"}],
                 "phonebooks": {"SM": {"size": 20, "nameLength": 10,
-                                      "entries": [{"index": 5, "number": "+4930", "name": "Dora"}]}}},
+                                      "entries": [{"index": 5, "number": "+4930", "name": "Dora"}]},
+                               "RC": {"size": 5, "entries": [{"index": 2, "number": "0612"}]}}},
         "network": {"registration": 5, "signal": 7,
                     "operators": [{"numeric": "26201", "long": "Telekom.de", "short": "TDG"}],
                     "operator": "26201"}})",
@@ -32,6 +33,10 @@ TEST(Scenario, FileDescribesSimPhonebooksMessagesAndNetwork) {
     EXPECT_EQ(line.take(clock.msecs()),
               "ATE0;+CMEE=1;+CPIN=4321\r\r\nOK\r\n\r\n+COPS: 0,0,\"Telekom.de\"\r\n\r\n+CSQ: 7,99\r\n"
               "\r\n+CPBR: (1-20),20,10\r\n\r\nOK\r\n");
+    // A call register filled by the scenario is read like the SIM phonebook.
+    line.received("AT+CPBS=\"RC\";+CPBR=?;+CPBR=1,5\r", "9600,N,8,1");
+    clock.advance(100);
+    EXPECT_EQ(line.take(clock.msecs()), "\r\n+CPBR: (1-5),20,14\r\n\r\n+CPBR: 2,\"0612\",129,\"\"\r\n\r\nOK\r\n");
 }
 
 TEST(Scenario, DeviceAndNetworkServices) {

@@ -120,6 +120,34 @@ TEST_F(PanelFixture, AMessageArrivingOnTheOpenPanelIsOnTopInBoldAndReadWhenClick
     EXPECT_EQ(inbox.records().at(inbox.GetLocalIndex(id)).SMSStatus, QStringLiteral("REC READ"));
 }
 
+TEST_F(PanelFixture, AnUnpluggedModemIsShownAndTakenBackWithTheMessageOfTheGap) {
+    start();
+    setEveryOpener(*panel);
+    loadToReady();
+    ASSERT_TRUE(panel->tmrLinkWatch.isActive());
+    const int listed = panel->lvwModel->rowCount();
+
+    modem().unplug();
+    port().setFailed(true);
+    panel->tmrLinkWatch_Timer();
+    EXPECT_EQ(find<QLabel>("lblStatus")->text(), Get_Text(ctx, QStringLiteral("CONST_DET_NO_MODEM")));
+    EXPECT_EQ(launcherStates(*panel), QStringList({"ssrContact", "ssrSMS"}));
+    EXPECT_EQ(panel->lvwModel->rowCount(), listed);  // the stored messages stay readable
+
+    modem().plug();
+    port().setFailed(false);
+    modem().deliverSms(QStringLiteral("+33622222222"), QStringLiteral("In the gap"));
+    for (int tick = 0; tick < 5 && launcherStates(*panel).size() < 8; ++tick) {
+        clock->advance(2000);
+        panel->tmrLinkWatch_Timer();
+    }
+    pumpEvents();
+    EXPECT_EQ(find<QLabel>("lblStatus")->text(), QStringLiteral("Ready"));
+    EXPECT_EQ(launcherStates(*panel).size(), 8);
+    EXPECT_TRUE(panel->tmrGPRS.isActive());
+    EXPECT_EQ(listColumn(kMessage).count(QStringLiteral("In the gap")), 1);
+}
+
 TEST_F(PanelFixture, ReadingAStoredMessageMarksItReadInTheDatabaseAndARingKeepsItsMelody) {
     startWithoutModem();
     storeMessage(QStringLiteral("IBX"), QStringLiteral("REC UNREAD"), QStringLiteral("+33611111111"),
@@ -410,14 +438,16 @@ TEST_F(PanelFixture, LaunchersOpenTheirWindowsAndComeBackUp) {
     EXPECT_TRUE(ctx.gblnSIMPhoneBookLoaded) << "the contacts window finds the SIM's phonebook read";
     EXPECT_EQ(find<QLabel>("lblStatus")->text(), QStringLiteral("Ready"));
 
-    // The message pane's commands belong to the composer; until it sets them they are off.
+    // The message pane's commands are the composer's; one set by name takes the control's
+    // click, and an empty one turns the control off.
     auto* send = find<QToolButton>("ssrSendMsg");
-    EXPECT_FALSE(send->isEnabled());
+    EXPECT_TRUE(send->isEnabled());
     int sent = 0;
     panel->setCommand(QStringLiteral("ssrSendMsg"), [&] { ++sent; });
-    EXPECT_TRUE(send->isEnabled());
     send->click();
     EXPECT_EQ(sent, 1);
+    panel->setCommand(QStringLiteral("ssrSendMsg"), {});
+    EXPECT_FALSE(send->isEnabled());
 
     find<QToolButton>("lblHelp")->click();
     ASSERT_FALSE(prompter->shown().isEmpty());

@@ -1,4 +1,6 @@
 #include "SmsFixture.h"
+#include "gsm/Calls.h"
+#include "gsm/GsmFixture.h"
 #include "gsm/ModemSMS.h"
 #include "link/clsWMModem.h"
 #include "store/clsWMSMS.h"
@@ -6,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTimeZone>
+#include <functional>
 
 using namespace dm;
 using dm::test::ModemFixture;
@@ -64,13 +67,6 @@ class SmsCommands : public ModemFixture {
         QList<int> out;
         for (const QJsonValue& v : simMessages()) out << v[QStringLiteral("index")].toInt();
         return out;
-    }
-    QStringList pcTexts(const QString& box) {
-        clsWMSMS list(ctx);
-        list.QueryToArray(box);
-        QStringList texts;
-        for (const SMSRecord& r : list.records()) texts << list.GetSMSText(r.SMSid);
-        return texts;
     }
     // A full SIM: 7-bit, UCS2 and Chinese messages, a three-part message stored in reverse order,
     // a two-part message whose part 2 never came, and a sent message that no list shows.
@@ -295,4 +291,105 @@ TEST_F(SmsCommands, MessageReadInTextModeKeepsSenderTimeAndText) {
         EXPECT_EQ(inbox.JoinedText(k), c.text);
         EXPECT_EQ(ui->panelStatus.last(), QStringLiteral("MSG_NEW_INCOMING_MSG_CONSOLE ") + c.from);
     }
+}
+
+TEST_F(SmsCommands, EveryIndexOfEveryIndicationIsReadOnceAndWhole) {
+    start(emptySim());
+    sms().Modem_ReloadAllSMS();
+    // Two messages and a three-part one come together, the indications in one read.
+    modem().deliverSms(QStringLiteral("+33611111111"), QStringLiteral("First"));
+    modem().deliverSms(QStringLiteral("+33622222222"), QStringLiteral("Second"));
+    modem().deliverSms(QStringLiteral("+33633333333"), longLatin);
+    pumpEvents();
+    QStringList texts = inboxTexts();
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"First", "Second", longLatin}));
+    EXPECT_EQ(ctx.gclsSMSInbox->NoOfSMS(), 5);
+}
+
+// A message announced while the program talks to the modem by itself is read afterwards.
+TEST_F(SmsCommands, AnIndicationDuringDeletingSendingOrAReadIsRead) {
+    sim::ModemSetup s = emptySim();
+    store(s, "+33611111111", "Delete me", {1});
+    start(s);
+    sms().Modem_ReloadAllSMS();
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"delete", [this] { sms().Modem_DelSMS(QStringLiteral("1")); }},
+        {"send",
+         [this] {
+             int32_t codePage = 0;
+             EXPECT_EQ(sms().Modem_SendSMS2(QStringLiteral("+33612345678"), QStringLiteral("Hi"), codePage), 1);
+         }},
+        {"call status", [this] { Calls(ctx).queryCallList(); }},
+        {"a read announcing another", [this] { sms().Modem_GetNewSMS(QStringLiteral("\r\n+CMTI: \"SM\",19\r\n")); }},
+    };
+    modem().sim().sms.insert(19,
+                             sim::SmsSlot{0, sim::pdu::deliver(s.sim.smsc, "+33690000000", "Nineteen", kTime, 90)[0]});
+    int index = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("Message %1").arg(++index);
+        modem().sim().sms.insert(index,
+                                 sim::SmsSlot{0, sim::pdu::deliver(s.sim.smsc, "+33699999999", text, kTime, index)[0]});
+        modem().injectIntoNextReply("+CMTI: \"SM\"," + QByteArray::number(index), 1);
+        c.run();
+        EXPECT_TRUE(inboxTexts().contains(text));
+    }
+    EXPECT_EQ(inboxTexts().count(QStringLiteral("Nineteen")), 1);
+    EXPECT_FALSE(inboxTexts().contains(QStringLiteral("Delete me")));
+}
+
+TEST_F(SmsCommands, ARingInsideTheListingLosesNothing) {
+    start(fullSim());
+    int rings = 0;
+    Modem::responders(ctx).Modem_IncomingCallAlert = [&](const QString&) -> int16_t {
+        ++rings;
+        return -1;
+    };
+    modem().injectIntoNextReply("RING", 3);
+    const qint64 before = clock->msecs();
+    sms().Modem_ReloadAllSMS();
+    EXPECT_LT(clock->msecs() - before, 30000);
+    ASSERT_TRUE(sms().Global_EndOfSMSList());
+    EXPECT_EQ(ctx.gclsSMSInbox->NoOfSMS(), 7);
+    EXPECT_EQ(rings, 1);  // served after it
+}
+
+// Every command answered with an indication for the message being read: each is read in turn,
+// none from inside another's reply, and the serving ends.
+TEST_F(SmsCommands, AModemThatAnswersOnlyWithIndicationsNeitherCrashesNorHangs) {
+    start(emptySim());
+    sms().Modem_ReloadAllSMS();
+    auto flood = std::make_shared<test::OneAnswerLine>("\r\n+CMTI: \"SM\",1\r\n");
+    auto ports = std::make_shared<FakeComPortFactory>(*clock);
+    ports->attach(1, flood);
+    ctx.ports = ports;
+    ctx.comms = std::make_shared<frmComms>(ctx);
+    ctx.comms->Form_load();
+    Modem(ctx).connectReceiveEvent();
+    const qint64 before = clock->msecs();
+    sms().Modem_GetNewSMS(QStringLiteral("\r\n+CMTI: \"SM\",1\r\n"));
+    EXPECT_LT(clock->msecs() - before, 120000);
+}
+
+TEST_F(SmsCommands, ATypedRecipientLosesItsBlanksAndDashes) {
+    start(emptySim());
+    int32_t codePage = 0;
+    EXPECT_EQ(sms().Modem_SendSMS2(QStringLiteral("+33 6 12-34 (56).78"), QStringLiteral("Hi"), codePage), 1);
+    EXPECT_EQ(sentPdus()[0].toObject()[QStringLiteral("number")].toString(), QStringLiteral("+33612345678"));
+    EXPECT_TRUE(pcTexts(QStringLiteral("DFT")).isEmpty());
+}
+
+TEST_F(SmsCommands, ALongMessageBeforeTheFirstListingIsShownWhole) {
+    start(emptySim());
+    sms();
+    modem().deliverSms(QStringLiteral("+33633333333"), longLatin);
+    pumpEvents();
+    EXPECT_TRUE(sms().Global_EndOfSMSList());
+    EXPECT_EQ(inboxTexts(), QStringList({longLatin}));
+    EXPECT_TRUE(pcTexts(QStringLiteral("IBX")).isEmpty());
+    EXPECT_EQ(simIndexes().size(), 3);
 }

@@ -11,6 +11,7 @@
 #include "store/DbSchema.h"
 #include "store/DbUpgrade.h"
 #include "store/clsWMDBConnect.h"
+#include "store/clsWMSMS.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -33,6 +34,14 @@ class StoreFixture : public ::testing::Test {
         db_upgradeFolders(ctx);
         ctx.db = std::make_shared<clsWMDBConnect>(ctx);
         EXPECT_TRUE(ctx.db->OpenDB());
+    }
+    // The texts of the PC messages of a box, oldest first.
+    QStringList pcTexts(const QString& box) {
+        clsWMSMS list(ctx);
+        list.QueryToArray(box);
+        QStringList texts;
+        for (const SMSRecord& r : list.records()) texts << list.GetSMSText(r.SMSid);
+        return texts;
     }
 
     QTemporaryDir dir;

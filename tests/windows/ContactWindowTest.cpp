@@ -176,6 +176,30 @@ TEST_F(ContactWindow, PickModeHandsBackTheChosenNames) {
     EXPECT_EQ(picker.pickedNames(), QStringList{QStringLiteral("Bob")});
 }
 
+TEST_F(ContactWindow, ThePanelsRecipientButtonPicksFromTheContacts) {
+    simEntry(1, QStringLiteral("Ann"), QStringLiteral("111"));
+    simEntry(2, QStringLiteral("Bob"), QStringLiteral("222"));
+    start();
+    loadToReady();
+    auto* to = panel->findChild<QPushButton*>(QStringLiteral("cmdSMSTo"));
+    ASSERT_FALSE(to->isEnabled());
+    installPhonebookWindows(ctx, *panel);
+    ASSERT_TRUE(to->isEnabled());
+    modal->answer([](QObject& w) {
+        auto& picker = static_cast<frmContact&>(w);
+        for (int i = 0; i < picker.lvwPhoneBook->topLevelItemCount(); ++i)
+            picker.lvwPhoneBook->topLevelItem(i)->setSelected(true);
+        picker.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return picker.result();
+    });
+    to->click();
+    EXPECT_EQ(modal->opened(), QStringList{QStringLiteral("frmContact")});
+    EXPECT_EQ(panel->txtSMSNo->text(), QStringLiteral("Ann; Bob"));
+    // Cancelled, the recipients stay as they were.
+    to->click();
+    EXPECT_EQ(panel->txtSMSNo->text(), QStringLiteral("Ann; Bob"));
+}
+
 TEST_F(ContactWindow, ThePanelsCardPaneExportsTheSelectedContacts) {
     simEntry(1, QStringLiteral("Ann"), QStringLiteral("111"));
     simEntry(2, QStringLiteral("Bob"), QStringLiteral("222"));

@@ -100,7 +100,8 @@ Reply dial(Modem& m, const AtCommand& cmd) {
     // The tone and pulse modifiers of analogue modems mean nothing here and are skipped.
     if (target.startsWith('T') || target.startsWith('t') || target.startsWith('P') || target.startsWith('p'))
         target.remove(0, 1);
-    if (target.toUpper().startsWith('L')) {  // ATDL: the last number dialled
+    const bool redial = target.toUpper().startsWith('L');
+    if (redial) {  // ATDL: the last number dialled
         const auto& ld = m.sim().phonebooks[QStringLiteral("LD")].entries;
         if (ld.isEmpty()) return Reply::error();
         const PhonebookEntry& e = ld.first();
@@ -135,8 +136,11 @@ Reply dial(Modem& m, const AtCommand& cmd) {
             if (c && (c->state == Dialling || c->state == Alerting)) endDialling(m, *c, m.network().noAnswerResult);
         });
     }
-    // The final result comes when the far end answers, is busy or never picks up.
-    return Reply::none();
+    // The final result comes when the far end answers, is busy or never picks up. A redial
+    // first names the number it dials, in a line of its own.
+    Reply r = Reply::none();
+    if (redial) r.info.append(target);
+    return r;
 }
 
 Reply answer(Modem& m, const AtCommand&) {

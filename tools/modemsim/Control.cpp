@@ -38,6 +38,14 @@ QByteArray fault(Modem& m, const QByteArray& line, const QList<QByteArray>& w) {
         m.setReplyDelay(*number(w, 2));
     } else if (kind == "inject" && w.size() > 2) {
         m.injectIntoNextReply(restAfter(line, 2));
+    } else if (kind == "inject-line" && number(w, 2) && w.size() > 3) {
+        m.injectIntoNextReply(restAfter(line, 3), *number(w, 2));
+    } else if (kind == "inject-many" && w.size() > 2) {
+        m.injectIntoNextReply(restAfter(line, 2).split('|'));
+    } else if (kind == "inject-midline" && w.size() > 2) {
+        m.injectMidline(restAfter(line, 2));
+    } else if (kind == "seed" && number(w, 2)) {
+        m.setFaultSeed(quint32(*number(w, 2)));
     } else if (kind == "silent" && (w.value(2) == "on" || w.value(2) == "off")) {
         m.setSilent(w.value(2) == "on");
     } else if (kind == "send-error" && number(w, 2)) {

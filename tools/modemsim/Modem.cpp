@@ -201,7 +201,9 @@ void Modem::finalResult(const Reply& reply) {
 
 void Modem::sendReply(QByteArray bytes, qint64 delayMs) {
     if (!m_inject.isEmpty() && !bytes.isEmpty()) {
-        bytes.insert(int(bytes.size()) / 2, frameLine(m_inject));
+        QByteArray codes;
+        for (const QByteArray& code : m_inject) codes += frameLine(code);
+        bytes.insert(m_injectMidline ? int(bytes.size()) / 2 : injectionPoint(bytes), codes);
         m_inject.clear();
     }
     m_busyUntil = m_now + delayMs;
@@ -458,8 +460,29 @@ void Modem::setReplyDelay(int ms) {
     m_replyDelay = std::max(0, ms);
 }
 
-void Modem::injectIntoNextReply(const QByteArray& unsolicited) {
-    m_inject = unsolicited;
+void Modem::injectIntoNextReply(const QByteArray& unsolicited, int afterLine) {
+    injectIntoNextReply(QList<QByteArray>{unsolicited}, afterLine);
+}
+
+void Modem::injectIntoNextReply(const QList<QByteArray>& codes, int afterLine) {
+    m_inject = codes;
+    m_injectAfter = afterLine;
+    m_injectMidline = false;
+}
+
+void Modem::injectMidline(const QByteArray& unsolicited) {
+    m_inject = {unsolicited};
+    m_injectMidline = true;
+}
+
+int Modem::injectionPoint(const QByteArray& reply) {
+    // The ends of the reply's complete lines; before the reply when it has none (a prompt).
+    QList<int> ends;
+    for (int i = 1; i < reply.size(); ++i)
+        if (reply[i] == '\n' && reply[i - 1] == '\r' && i >= 2 && reply[i - 2] != '\n') ends << i + 1;
+    if (ends.isEmpty()) return 0;
+    const int n = m_injectAfter > 0 ? m_injectAfter : int(m_rng() % quint32(ends.size())) + 1;
+    return ends[std::min(n, int(ends.size())) - 1];
 }
 
 void Modem::setSilent(bool silent) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 
 namespace dm {
 class Clock;
@@ -53,11 +54,17 @@ class Modem {
     void networkUssd(const QString& text);  // a USSD message the network starts
 
     // Faults.
-    void setChunking(int bytes, int gapMs = 20);              // replies cut into pieces of n bytes
-    void setReplyDelay(int ms);                               // every reply comes that much later
-    void injectIntoNextReply(const QByteArray& unsolicited);  // e.g. "RING", put in mid-reply
-    void setSilent(bool silent);                              // hears nothing, answers nothing
-    void failSends(int cmsError, int count = 1);              // the network refuses the next sends
+    void setChunking(int bytes, int gapMs = 20);  // replies cut into pieces of n bytes
+    void setReplyDelay(int ms);                   // every reply comes that much later
+    // Codes (e.g. "RING") put together into the next reply, each framed as a line of its own,
+    // after its line `afterLine` (from 1; 0: a line chosen by the fault seed).
+    void injectIntoNextReply(const QByteArray& unsolicited, int afterLine = 0);
+    void injectIntoNextReply(const QList<QByteArray>& codes, int afterLine = 0);
+    // Line noise: the code lands in the middle of the next reply, inside one of its lines.
+    void injectMidline(const QByteArray& unsolicited);
+    void setFaultSeed(quint32 seed) { m_rng.seed(seed); }
+    void setSilent(bool silent);                  // hears nothing, answers nothing
+    void failSends(int cmsError, int count = 1);  // the network refuses the next sends
     void clearFaults();
     void unplug();
     void plug();  // powers up again like a modem plugged back in
@@ -114,6 +121,7 @@ class Modem {
     void executeLine(const QByteArray& line);
     void finishPdu(char terminator);
     void sendReply(QByteArray bytes, qint64 delayMs);
+    int injectionPoint(const QByteArray& reply);
     void put(const QByteArray& bytes, qint64 at);
     void flushHeld(qint64 at);
     QByteArray frameInfo(const QList<QByteArray>& lines) const;
@@ -157,7 +165,10 @@ class Modem {
     int m_chunk = 0;
     int m_chunkGap = 20;
     int m_replyDelay = 0;
-    QByteArray m_inject;
+    QList<QByteArray> m_inject;
+    int m_injectAfter = 0;
+    bool m_injectMidline = false;
+    std::mt19937 m_rng{1};
     bool m_silent = false;
     int m_sendError = 0;
     int m_sendErrorCount = 0;

@@ -1,7 +1,9 @@
 // Writes a PNG of each window, with data in it, to the folder given: the panel in every
-// language against the simulated modem's demo, the splash windows and the PIN windows. The
-// windows are the program's own, started by Main in a program tree of its own.
+// language against the simulated modem's demo, a message being written and the outbox after a
+// send, the call windows, the splash windows and the PIN windows. The windows are the program's
+// own, started by Main in a program tree of its own.
 //   deskmate_screenshots OUTDIR STAGE_BIN SCENARIO_JSON PC_CONTACTS_SQL
+#include "link/frmComms.h"
 #include "modemsim/ModemLine.h"
 #include "modemsim/Scenario.h"
 #include "platform/Clock.h"
@@ -25,6 +27,9 @@
 #include "store/ProgramIni.h"
 #include "store/clsWMContact.h"
 #include "store/clsWMDBConnect.h"
+#include "windows/calls/CallWindows.h"
+#include "windows/calls/frmCallOptions.h"
+#include "windows/calls/frmCalls.h"
 #include "windows/desktop/frmBrowse.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/phonebook/frmContact.h"
@@ -45,6 +50,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -147,6 +153,7 @@ struct Program {
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     Deskmate ctx;
     std::unique_ptr<Main> start;
+    std::shared_ptr<sim::ModemLine> line;  // the modem, for events the screenshots play
     frmPanel* window = nullptr;
     QString addressBook;  // the address book start-up imports, none when empty
 
@@ -160,13 +167,17 @@ struct Program {
             return false;
         }
         auto ports = std::make_shared<FakeComPortFactory>(*clock);
-        ports->attach(1, std::make_shared<sim::ModemLine>(*clock, *setup));
+        line = std::make_shared<sim::ModemLine>(*clock, *setup);
+        ports->attach(1, line);
         prepare(ctx, tree.bin, clock);
         ctx.ports = ports;
         start = std::make_unique<Main>(ctx);
         start->endProgram = [] {};
         window = start->run();
         if (!window) return false;
+        installPhonebookWindows(ctx, *window);
+        installSettingsWindows(ctx, *window);
+        installCallWindows(ctx, *window);
         for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
             clock->advance(500);
             window->Timer1_Timer();
@@ -217,6 +228,48 @@ bool desktop(const Args& args) {
     return ok;
 }
 
+// A message in Chinese being written to a contact and a number, the counter under it.
+bool composing(const Args& args) {
+    Program program;
+    if (!program.run(args, QStringLiteral("1"))) return false;
+    frmPanel& window = *program.window;
+    installPhonebookWindows(program.ctx, window);
+    window.txtSMSNo->setText(QStringLiteral("\u5f20\u4f1f; +8613800138001"));
+    window.txtMsg->setPlainText(
+        QStringLiteral("\u4f60\u597d\uff0c\u660e\u5929\u4e0b\u5348\u4e09\u70b9\u5728\u516c\u53f8\u89c1"
+                       "\u9762\u3002\u8bf7\u5e26\u4e0a\u5408\u540c\u7684\u590d\u5370\u4ef6\uff0c\u8c22"
+                       "\u8c22\uff01"));
+    window.txtMsg->setFocus();
+    return save(window, args, QStringLiteral("frmPanel-compose-CH"));
+}
+
+// The outbox after a message went to a group of three of the demo's contacts.
+bool outboxAfterGroupSend(const Args& args) {
+    Program program;
+    if (!program.run(args, QStringLiteral("0"))) return false;
+    frmPanel& window = *program.window;
+    installPhonebookWindows(program.ctx, window);
+    program.ctx.db->ExecuteSQL(
+        QStringLiteral("insert into tblgroup (GroupType, GroupName) values ('UserGroup', 'Friends')"));
+    program.ctx.db->ExecuteSQL(
+        QStringLiteral("insert into tblusergrp (GroupID, ContactCardID, ContactID) select GroupID, "
+                       "'PC', ContactID from tblgroup, tblcontact where GroupName = 'Friends' and "
+                       "ContactLoc = 'PC' and ContactID <= 3"));
+    window.txtSMSNo->setText(QStringLiteral("Friends"));
+    window.txtMsg->setPlainText(QStringLiteral("Lunch on Friday at noon, usual place?"));
+    window.ssrSendMsg_Click();
+    for (int i = 0; i < window.tvwSMSPhone->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* node = window.tvwSMSPhone->topLevelItem(i);
+            node->data(0, Qt::UserRole).toString() == QLatin1String("2X")) {
+            window.tvwSMSPhone->setCurrentItem(node);
+            window.tvwSMSPhone_NodeClick(node);
+        }
+    if (window.lvwModel->rowCount() == 0) return false;
+    window.lvwDetail->setCurrentIndex(window.lvwModel->index(0, 0));
+    window.Panel_ShowDetail(0);
+    return save(window, args, QStringLiteral("frmPanel-outbox"));
+}
+
 void selectFirst(QTreeWidget* list) {
     if (QTreeWidgetItem* item = list->topLevelItem(0)) item->setSelected(true);
 }
@@ -232,7 +285,6 @@ bool phonebook(const Args& args, const QString& setting, const QString& variant)
         QStringLiteral("insert into TblUserGrp (GroupID, ContactCardID, ContactID) "
                        "select (select max(GroupID) from TblGroup), ContactCardID, ContactID "
                        "from TblContact where ContactLoc = 'PC'"));
-    installPhonebookWindows(ctx, *program.window);
     program.window->ssrContact_Click();
     auto* contacts = program.window->findChild<frmContact*>();
     if (!contacts) return false;
@@ -268,6 +320,57 @@ bool phonebook(const Args& args, const QString& setting, const QString& variant)
     newContact.Form_Load();
     newContact.newContact(QStringLiteral("SIM"), QStringLiteral("+447700900123"));
     ok &= save(newContact, args, QStringLiteral("frmEditContact2"));
+    return ok;
+}
+
+// What the event loop does while the modem speaks unasked: time runs, receive events come.
+void pump(Deskmate& ctx, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        static_cast<VirtualClock&>(*ctx.clock).advance(100);
+        static_cast<FakeComPort*>(ctx.comms->MSComm1(1))->pumpReceiveEvent();
+    }
+}
+
+// The panel while a contact rings and during two calls, the call options window on them, and
+// the missed-call register.
+bool calls(const Args& args, const QString& setting, const QString& suffix) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    Deskmate& ctx = program.ctx;
+    frmPanel& window = *program.window;
+    const std::shared_ptr<sim::ModemLine>& line = program.line;
+    window.ssrPhone_Click();
+    line->modem().ring(QStringLiteral("+447700900123"));
+    pump(ctx, 5);
+    bool ok = save(window, args, QStringLiteral("frmPanel-ringing") + suffix);
+    window.lblMakeCall_Click();
+    window.txtPhoneNo->setText(QStringLiteral("+447700900789"));
+    window.lblMakeCall_Click();
+    pump(ctx, 20);
+    line->modem().farEndAnswers();
+    pump(ctx, 5);
+    static_cast<VirtualClock&>(*ctx.clock).advance(83000);
+    window.tmrDuration_Timer();
+    window.tmr_CallStatus_Timer();
+    ok &= save(window, args, QStringLiteral("frmPanel-twocalls") + suffix);
+    window.lblModemPhone_Click();
+    auto* options = static_cast<frmCallOptions*>(window.findChild<QWidget*>(QStringLiteral("frmCallOptions")));
+    options->Timer1_Timer();
+    ok &= save(*options, args, QStringLiteral("frmCallOptions") + suffix);
+    options->close();
+    window.lblRejectCall_Click();
+    window.lblRejectCall_Click();
+    window.tmr_CallStatus_Timer();
+    window.ssrCallData_Click();
+    auto* registers = static_cast<frmCalls*>(window.findChild<QWidget*>(QStringLiteral("frmCalls")));
+    const QList<QTreeWidgetItem*> missed = registers->tvwSetting->findItems(
+        Get_Text(ctx, QStringLiteral("SETTINGS_missed_call")), Qt::MatchExactly | Qt::MatchRecursive);
+    if (missed.isEmpty()) return false;
+    registers->tvwSetting->setCurrentItem(missed.first());
+    registers->tvwSetting_NodeClick(missed.first());
+    registers->tmrLoad_Timer();
+    ok &= save(*registers, args, QStringLiteral("frmCalls-MC") + suffix);
+    registers->close();
     return ok;
 }
 
@@ -356,6 +459,9 @@ int main(int argc, char** argv) {
     ok &= settings(args, QStringLiteral("0"), QString());
     ok &= settings(args, QStringLiteral("2"), QStringLiteral("-CHT"));
     ok &= settings(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
+    ok &= calls(args, QStringLiteral("0"), QString());
+    ok &= calls(args, QStringLiteral("2"), QStringLiteral("-CHT"));
+    ok &= calls(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
     // Each panel shows a message in its language's script: Latin, simplified and traditional
     // Chinese (the demo's messages tell them apart by their first characters), Thai, Hebrew.
     const struct {
@@ -371,6 +477,8 @@ int main(int argc, char** argv) {
         ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
     ok &= addressBook(args);
     ok &= desktop(args);
+    ok &= composing(args);
+    ok &= outboxAfterGroupSend(args);
     ok &= phonebook(args, QStringLiteral("0"), QString());
     ok &= phonebook(args, QStringLiteral("1"), QStringLiteral("-CH"));
     ok &= phonebook(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));

@@ -57,6 +57,15 @@ void installPhonebookWindows(Deskmate& ctx, frmPanel& panel) {
         (*window)->activateWindow();
     };
     panel.setCommand(QStringLiteral("ssrExport"), [&ctx, &panel] { exportFromPanel(ctx, panel); });
+    // The message pane's recipients are picked from the same window in its chooser mode.
+    panel.setRecipientPicker([&ctx, &panel] {
+        // As the contacts launcher does: the SIM's entries are read before the window lists them.
+        if (ctx.gintModemState == 0) Phonebook(ctx).Global_ReloadSIMPhoneBook();
+        frmContact picker(ctx, frmContact::Mode::Pick, &panel);
+        picker.Form_Load();
+        const int result = ctx.modal ? ctx.modal->exec(picker) : picker.QDialog::exec();
+        return result == QDialog::Accepted ? picker.pickedNames() : QStringList();
+    });
 }
 
 }  // namespace dm

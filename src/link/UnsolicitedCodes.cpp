@@ -1,0 +1,144 @@
+#include "UnsolicitedCodes.h"
+
+#include "Modem.h"
+#include "platform/Deskmate.h"
+
+namespace dm {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Line starts of the codes; "RING" and "NO CARRIER" are whole lines.
+const char* const kCodes[] = {
+    "RING", "NO CARRIER", "+CRING:", "+CMTI:", "+CLIP:", "+CCWA:", "+CSQ:", "+CREG:", "+CGREG:", "+WIND:"};
+
+// An unfinished line that may still turn out to be a code.
+bool mayBecomeCode(const QString& piece) {
+    for (const char* code : kCodes) {
+        const QLatin1String c(code);
+        if (c.startsWith(piece) || piece.startsWith(c)) return true;
+    }
+    return false;
+}
+
+bool isRing(const QString& line) {
+    return line == QLatin1String("RING") || line.startsWith(QLatin1String("+CRING:"));
+}
+
+}  // namespace
+
+bool isCallHeader(const QString& header) {
+    for (const char* h : {"ATD", "ATDL\r", "ATA\r", "AT+CHLD=", "ATH\r", "RING", "+CCWA:"})
+        if (header == QLatin1String(h)) return true;
+    return false;
+}
+
+bool isUnsolicitedLine(const QString& text, const QString& header) {
+    const QString line = text.trimmed();
+    const auto starts = [&](const char* s) { return line.startsWith(QLatin1String(s)); };
+    if (isRing(line) || starts("+CMTI:")) return true;
+    if (starts("+CLIP:")) return !header.contains(QLatin1String("+CLIP?"));
+    if (starts("+CCWA:")) return !header.contains(QLatin1String("+CCWA?"));
+    if (starts("+CSQ:")) return !header.contains(QLatin1String("+CSQ")) && !header.contains(QLatin1String("+CCED=1"));
+    if (starts("+CREG:")) return !header.contains(QLatin1String("+CREG?"));
+    if (starts("+CGREG:")) return !header.contains(QLatin1String("+CGREG?"));
+    if (starts("+WIND:") || line == QLatin1String("NO CARRIER")) return !isCallHeader(header);
+    return false;
+}
+
+QString UnsolicitedCodes::filter(const QString& bytes, const QString& header) {
+    const QString in = m_partial + bytes;
+    m_partial.clear();
+    QString out;
+    out.reserve(in.size());
+    const bool startedAtLine = m_lineStart;
+    bool lineStart = m_lineStart;
+    qsizetype i = 0;
+    while (i < in.size()) {
+        const QChar c = in[i];
+        if (c == u'\r' || c == u'\n') {
+            out += c;
+            lineStart = true;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < in.size() && in[end] != u'\r' && in[end] != u'\n') ++end;
+        // A CR at the very end may still be followed by its LF.
+        const bool finished = end < in.size() && !(in[end] == u'\r' && end + 1 == in.size());
+        const QString line = in.mid(i, end - i);
+        if (lineStart && !finished && mayBecomeCode(line)) {
+            // Kept back with the line end framing it, to be joined with the next read.
+            const qsizetype framing = out.endsWith(kCrLf) ? 2 : 0;
+            m_partial = out.right(framing) + in.mid(i);
+            out.chop(framing);
+            m_lineStart = out.isEmpty() ? startedAtLine : (out.back() == u'\r' || out.back() == u'\n');
+            return out;
+        }
+        if (lineStart && finished && isUnsolicitedLine(line, header)) {
+            queue(line, header);
+            qsizetype after = end;
+            if (in[after] == u'\r') ++after;
+            if (after < in.size() && in[after] == u'\n') ++after;
+            // The code came framed in line ends of its own, perhaps in the middle of a line of
+            // the reply: what was around it joins up again.
+            if (out.endsWith(kCrLf)) {
+                out.chop(2);
+                lineStart = out.isEmpty() ? startedAtLine : (out.back() == u'\r' || out.back() == u'\n');
+            }
+            i = after;
+            continue;
+        }
+        out += line;
+        lineStart = false;
+        i = end;
+    }
+    m_lineStart = lineStart;
+    return out;
+}
+
+void UnsolicitedCodes::queue(const QString& text, const QString& header) {
+    const QString line = text.trimmed();
+    // A signal report is taken only while no command is outstanding.
+    if (line.startsWith(QLatin1String("+CSQ:")) && !header.isEmpty()) return;
+    const QString framed = kCrLf + line + kCrLf;
+    if (!m_units.isEmpty()) {
+        QString& last = m_units.last();
+        const QString first = last.mid(2, last.indexOf(kCrLf, 2) - 2);
+        const bool lone = last.count(kCrLf) == 2;
+        // The caller's identity follows its ring; a waiting call follows the "+WIND: 5" that
+        // created it.
+        if ((line.startsWith(QLatin1String("+CLIP:")) && isRing(first) && !last.contains(QLatin1String("+CLIP:"))) ||
+            (line.startsWith(QLatin1String("+CCWA:")) && lone && first.startsWith(QLatin1String("+WIND: 5")))) {
+            last += framed;
+            return;
+        }
+    }
+    m_units << framed;
+}
+
+QString UnsolicitedCodes::takeUnit() {
+    return m_units.isEmpty() ? QString() : m_units.takeFirst();
+}
+
+void UnsolicitedCodes::clear() {
+    m_units.clear();
+    m_partial.clear();
+    m_lineStart = true;
+}
+
+UnsolicitedCodes& unsolicitedCodes(Deskmate& ctx) {
+    if (!ctx.unsolicited) ctx.unsolicited = std::make_shared<UnsolicitedCodes>();
+    return *ctx.unsolicited;
+}
+
+ExchangeScope::ExchangeScope(Deskmate& ctx) : m_ctx(ctx) {
+    ++unsolicitedCodes(ctx).depth;
+}
+
+ExchangeScope::~ExchangeScope() {
+    if (--unsolicitedCodes(m_ctx).depth == 0) Modem(m_ctx).serveUnsolicited();
+}
+
+}  // namespace dm
