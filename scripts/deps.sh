@@ -7,6 +7,7 @@ DM_PACKAGES=(
     xvfb xauth
     xdg-utils ccache python3
     ppp
+    dpkg-dev
     fonts-wqy-microhei fonts-thai-tlwg fonts-dejavu-core
 )
 

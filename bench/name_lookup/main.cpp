@@ -8,11 +8,12 @@
 #include "store/NumberMatch.h"
 #include "store/clsWMDBConnect.h"
 
+#include "support/TimedRun.h"
+
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -104,11 +105,12 @@ double g_indexSecs = 0;
 template <typename Lookup>
 void run(benchmark::State& state, Lookup lookup, double& seconds) {
     Fixture& f = fixture();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (const QString& q : f.queries) benchmark::DoNotOptimize(lookup(f.ctx, q));
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    dm::bench::timedRun(
+        state,
+        [&] {
+            for (const QString& q : f.queries) benchmark::DoNotOptimize(lookup(f.ctx, q));
+        },
+        seconds);
 }
 
 void BM_PlainScan(benchmark::State& state) {

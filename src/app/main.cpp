@@ -1,4 +1,5 @@
 #include "shell/Main.h"
+#include "desktop/InstalledTree.h"
 #include "link/frmComms.h"
 #include "platform/Clock.h"
 #include "platform/Deskmate.h"
@@ -12,6 +13,7 @@
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
 #include "windows/calls/CallWindows.h"
+#include "windows/desktop/DesktopWindows.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/settings/SettingsWindows.h"
 
@@ -19,6 +21,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStandardPaths>
+#include <cstdio>
 
 using namespace dm;
 
@@ -42,6 +46,16 @@ int main(int argc, char** argv) {
 
     Deskmate ctx;
     ctx.programFolder = QCoreApplication::applicationDirPath();
+    // Installed under a prefix: the writable files live in the user's data folder.
+    if (const QString shared = installedSharedTree(ctx.programFolder); !shared.isEmpty()) {
+        const QString userRoot =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/deskmate");
+        ctx.programFolder = prepareUserTree(shared, userRoot);
+        if (ctx.programFolder.isEmpty()) {
+            std::fprintf(stderr, "deskmate: cannot prepare %s\n", qPrintable(userRoot));
+            return 1;
+        }
+    }
     ctx.baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QApplication::setWindowIcon(QIcon(ctx.programFolder + QStringLiteral("/pictures/deskmate.png")));
     ctx.clock = std::make_shared<SystemClock>();
@@ -60,6 +74,7 @@ int main(int argc, char** argv) {
     installPhonebookWindows(ctx, *panel);
     installSettingsWindows(ctx, *panel);
     installCallWindows(ctx, *panel);
+    installDesktopWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();

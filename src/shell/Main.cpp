@@ -4,6 +4,7 @@
 #include "QtPinWindows.h"
 #include "codec/CodeMap.h"
 #include "codec/CodePageDb.h"
+#include "desktop/LoadOutlook.h"
 #include "frmPanel.h"
 #include "frmSplash.h"
 #include "gsm/Calls.h"
@@ -100,6 +101,7 @@ frmPanel* Main::start() {
         return stop();
     }
 
+    LoadOutlook(ctx);
     trace(ctx, QStringLiteral("Main: 4"), 2);
     ctx.gclsSetting->Query();
     trace(ctx, QStringLiteral("Main: 5"), 2);

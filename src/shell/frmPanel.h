@@ -251,6 +251,10 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     // Tree and list helpers.
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& icon);
     QTreeWidgetItem* findNode(const QString& key) const;
+    // Address-book folders: node key and list code are the folder's ID followed by "FOLDER".
+    static constexpr QLatin1StringView kAddressBookSuffix{"FOLDER"};
+    static bool isAddressBookFolder(const QString& code) { return code.endsWith(kAddressBookSuffix); }
+    void addAddressBookFolders(QTreeWidgetItem* parent, const QString& parentID);
     QTreeWidgetItem* selectedNode() const;
     bool isMessageList(const QString& code) const;
     void sortByDate(Qt::SortOrder order);

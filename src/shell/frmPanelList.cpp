@@ -1,5 +1,6 @@
 // The list of the selected box or phonebook, its sorting, and the detail pane.
 #include "PanelListModel.h"
+#include "desktop/LoadOutlook.h"
 #include "frmPanel.h"
 #include "gsm/Phonebook.h"
 #include "link/Melody.h"
@@ -59,7 +60,7 @@ bool frmPanel::Panel_PrepareListView(const QString& code) {
     QList<ColumnSpec> specs;
     if (isMessageList(code)) {
         specs = {std::begin(kMessageColumns), std::end(kMessageColumns)};
-    } else if (code == QLatin1String("SPBK") || code == QLatin1String("PCPBK")) {
+    } else if (code == QLatin1String("SPBK") || code == QLatin1String("PCPBK") || isAddressBookFolder(code)) {
         specs = {std::begin(kPhoneColumns), std::end(kPhoneColumns)};
     } else {
         message(QStringLiteral("MBOX_INVALID_LIST_TITLE"), Prompter::Exclamation);
@@ -104,6 +105,12 @@ bool frmPanel::fillMessages(const QString& code) {
 
 bool frmPanel::fillPhonebook(const QString& code) {
     PhoneRows rows;
+    if (isAddressBookFolder(code)) {
+        for (const QStringList& item : outlookContacts(m_ctx, code.chopped(kAddressBookSuffix.size())))
+            rows.addItem(item.first(), item.mid(1));
+        lvwModel->setRows(std::move(rows.rows));
+        return true;
+    }
     const QString title =
         Get_Text(m_ctx, code == QLatin1String("SPBK") ? QStringLiteral("FRMCONTACT__STA_SIM_PHONEBOOK")
                                                       : QStringLiteral("FRMCONTACT__STA_PC_PHONEBOOK"));

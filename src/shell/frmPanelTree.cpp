@@ -1,5 +1,6 @@
 // The tree of boxes, folders and phonebooks, and the folder commands.
 #include "PanelListModel.h"
+#include "desktop/LoadOutlook.h"
 #include "frmPanel.h"
 #include "gsm/ModemSMS.h"
 #include "platform/Deskmate.h"
@@ -47,6 +48,11 @@ QTreeWidgetItem* frmPanel::addNode(QTreeWidgetItem* parent, const QString& key, 
     return node;
 }
 
+void frmPanel::addAddressBookFolders(QTreeWidgetItem* parent, const QString& parentID) {
+    for (const OutlookFolder& f : outlookFolders(m_ctx, parentID))
+        addAddressBookFolders(addNode(parent, f.id + kAddressBookSuffix, f.name, QStringLiteral("addressbook")), f.id);
+}
+
 QTreeWidgetItem* frmPanel::findNode(const QString& key) const {
     if (key.isEmpty()) return nullptr;
     for (QTreeWidgetItemIterator it(tvwSMSPhone); *it; ++it)
@@ -73,6 +79,7 @@ void frmPanel::Panel_PrepareTreeView(const QString& title) {
     } else if (title == text("FRMPANEL_tvwSMSPhone_simphonebook")) {
         addNode(nullptr, kSimBookKey, text("FRMPANEL_tvwSMSPhone_simphonebook"), QStringLiteral("simphonebook"));
         addNode(nullptr, kPcBookKey, text("FRMPANEL_tvwSMSPhone_pcphonebook"), QStringLiteral("pcphonebook"));
+        addAddressBookFolders(nullptr, QStringLiteral("0"));
     } else {
         message(QStringLiteral("MBOX_INVALID_LIST_TITLE"), Prompter::Exclamation);
     }
@@ -103,6 +110,8 @@ void frmPanel::tvwSMSPhone_NodeClick(QTreeWidgetItem* node) {
         code = QStringLiteral("PCPBK");
     } else if (key.contains(kFolderSuffix)) {
         code = smsFolderBox(folderOf(key));
+    } else if (isAddressBookFolder(key)) {
+        code = key;
     }
     if (!code.isEmpty()) {
         m_listCode = code;

@@ -1,3 +1,4 @@
+#include "ProgramProcess.h"
 #include "SimulatorProcess.h"
 #include "support/TestApp.h"
 
@@ -16,8 +17,6 @@ using namespace dm::test;
 
 namespace {
 
-constexpr int kReadyBoundMs = 60000;
-
 // A copy of the staged program tree, so that the run writes its files and database there.
 bool copyStage(const QString& to) {
     const QDir stage(QStringLiteral(DM_STAGE_DIR));
@@ -33,23 +32,6 @@ bool copyStage(const QString& to) {
     for (const char* file : {"deskmate.event", "deskmate.err", "deskmate.log", "deskmate.lock"})
         QFile::remove(to + QStringLiteral("/bin/") + QLatin1String(file));
     return true;
-}
-
-// The program itself, stopped when the test ends however it ends.
-class ProgramProcess {
-  public:
-    ~ProgramProcess() {
-        if (process.state() == QProcess::NotRunning) return;
-        process.terminate();
-        if (!process.waitForFinished(kBoundMs)) process.kill();
-        process.waitForFinished(kBoundMs);
-    }
-    QProcess process;
-};
-
-QString readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // The program as a user starts it, against the simulator executable with the demo's messages:
@@ -74,9 +56,7 @@ TEST(ProgramOnPty, StartsAgainstTheSimulatorAndListsItsMessages) {
 
     const QString eventFile = bin + QStringLiteral("/deskmate.event");
     const QString ready = QStringLiteral("Main: loading done, modem state = 0");
-    while (!readAll(eventFile).contains(ready) && elapsed.elapsed() < kReadyBoundMs &&
-           program.process.state() == QProcess::Running)
-        program.process.waitForFinished(50);
+    waitForLine(program, eventFile, ready);
     const QString events = readAll(eventFile);
     ASSERT_TRUE(events.contains(ready)) << events.toStdString();
     std::cout << "start to ready: " << elapsed.elapsed() << " ms\n";

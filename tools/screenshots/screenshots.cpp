@@ -30,6 +30,7 @@
 #include "windows/calls/CallWindows.h"
 #include "windows/calls/frmCallOptions.h"
 #include "windows/calls/frmCalls.h"
+#include "windows/desktop/frmBrowse.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/phonebook/frmContact.h"
 #include "windows/phonebook/frmContactSave.h"
@@ -48,6 +49,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -97,6 +99,19 @@ struct ProgramTree {
         db.ExecuteSQL(QStringLiteral("update tblsetting set SettingLanguage = ?"), {language});
         return db.CloseDB();
     }
+
+    // The ini file is the staged one behind a link until then: a copy of this tree's own, for
+    // what a screenshot writes into it.
+    bool ownIni() {
+        const QString ini = bin + QStringLiteral("/TM4470.ini");
+        const QString staged = QFileInfo(ini).symLinkTarget();
+        if (!QFile::remove(ini) || !QFile::copy(staged, ini)) return false;
+        return QFile(ini).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    bool useAddressBook(const QString& path) {
+        return ownIni() && IniFile(bin + QStringLiteral("/TM4470.ini"))
+                               .write(QStringLiteral("AddressBook"), QStringLiteral("Path"), path);
+    }
 };
 
 void prepare(Deskmate& ctx, const QString& bin, const std::shared_ptr<VirtualClock>& clock) {
@@ -140,9 +155,11 @@ struct Program {
     std::unique_ptr<Main> start;
     std::shared_ptr<sim::ModemLine> line;  // the modem, for events the screenshots play
     frmPanel* window = nullptr;
+    QString addressBook;  // the address book start-up imports, none when empty
 
     bool run(const Args& args, const QString& setting) {
         if (!tree.make(args, setting)) return false;
+        if (!addressBook.isEmpty() && !tree.useAddressBook(addressBook)) return false;
         QString error;
         const std::optional<sim::ModemSetup> setup = sim::parseScenario(args.scenario, &error);
         if (!setup) {
@@ -175,6 +192,40 @@ bool panel(const Args& args, const QString& setting, const QString& variant, cha
     if (!program.run(args, setting)) return false;
     showMessageIn(*program.window, first, last);
     return save(*program.window, args, QStringLiteral("frmPanel-") + variant);
+}
+
+// The panel's phonebook view with the demo address book's folders, one of them listed.
+bool addressBook(const Args& args) {
+    Program program;
+    program.addressBook = QStringLiteral(DM_DEMO_DIR "/addressbook");
+    if (!program.run(args, QStringLiteral("0"))) return false;
+    frmPanel& window = *program.window;
+    window.ssrPhone_Click();
+    for (QTreeWidgetItemIterator it(window.tvwSMSPhone); *it; ++it)
+        if ((*it)->text(0) == QLatin1String("Work")) {
+            window.tvwSMSPhone->setCurrentItem(*it);
+            window.tvwSMSPhone_NodeClick(*it);
+        }
+    if (window.lvwModel->rowCount() > 0) {
+        window.lvwDetail->setCurrentIndex(window.lvwModel->index(0, 0));
+        window.Panel_ShowDetail(0);
+    }
+    return save(window, args, QStringLiteral("frmPanel-addressbook"));
+}
+
+// The fax window with a program chosen, and the message the Internet launcher shows while no
+// dial-up connection is chosen, as the desktop shows it.
+bool desktop(const Args& args) {
+    Program program;
+    if (!program.run(args, QStringLiteral("0"))) return false;
+    Deskmate& ctx = program.ctx;
+    frmBrowse fax(ctx, program.window);
+    fax.txtPath->setText(QStringLiteral("/usr/bin/efax-gtk"));
+    bool ok = save(fax, args, QStringLiteral("frmBrowse"));
+    QMessageBox firstTime(QMessageBox::Information, Get_Text(ctx, QStringLiteral("FIRST_TIME_MODEM_SETUP_TITLE")),
+                          Get_Text(ctx, QStringLiteral("MODEM_SETUP_MSG")), QMessageBox::Ok);
+    ok &= save(firstTime, args, QStringLiteral("QMessageBox-first-time-setup"));
+    return ok;
 }
 
 // A message in Chinese being written to a contact and a number, the counter under it.
@@ -327,15 +378,10 @@ bool calls(const Args& args, const QString& setting, const QString& suffix) {
 // operators of a scan; then the wizard and the connection dialog.
 bool settings(const Args& args, const QString& setting, const QString& suffix) {
     Program program;
-    if (!program.run(args, setting)) return false;
+    if (!program.run(args, setting) || !program.tree.ownIni()) return false;
     Deskmate& ctx = program.ctx;
     frmPanel* panel = program.window;
-    const ProgramTree& tree = program.tree;
-    // The window writes the ini file: a copy of its own, not the staged one behind the link.
-    const QString ini = programIniPath(ctx);
-    QFile::remove(ini);
-    QFile::copy(QDir(args.stageBin).filePath(QStringLiteral("TM4470.ini")), ini);
-    const QString peers = tree.root.filePath(QStringLiteral("peers"));
+    const QString peers = program.tree.root.filePath(QStringLiteral("peers"));
     IniFile(programIniPath(ctx)).write(QStringLiteral("Dialup"), QStringLiteral("PeersFolder"), peers);
     bool ok = true;
     {
@@ -429,6 +475,8 @@ int main(int argc, char** argv) {
                      {"4", "HEBREW", u'\u0590', u'\u05ff'}};
     for (const auto& l : languages)
         ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
+    ok &= addressBook(args);
+    ok &= desktop(args);
     ok &= composing(args);
     ok &= outboxAfterGroupSend(args);
     ok &= phonebook(args, QStringLiteral("0"), QString());

@@ -3,6 +3,7 @@
 #include "ContactListItem.h"
 #include "Direction.h"
 #include "codec/SimName.h"
+#include "desktop/LoadOutlook.h"
 #include "frmContactSave.h"
 #include "frmEditContact.h"
 #include "gsm/Phonebook.h"
@@ -113,16 +114,7 @@ void frmContact::Contact_PrepareListView() {
 
 void frmContact::fillOutlookFolder(const QString& folderID) {
     lvwPhoneBook->clear();
-    auto rs = m_ctx.db ? m_ctx.db->QueryRecordset(QStringLiteral("select * from kooltuo where fid = ? order by nm"),
-                                                  {folderID.toLongLong()})
-                       : nullptr;
-    if (rs) {
-        for (; !rs->isEOF(); rs->MoveNext())
-            new ContactListItem(lvwPhoneBook, {gFunct_CheckNull(rs->Fields(QStringLiteral("nm"))),
-                                               gFunct_CheckNull(rs->Fields(QStringLiteral("nu"))), kOutlook,
-                                               gFunct_CheckNull(rs->Fields(QStringLiteral("id")))});
-        m_ctx.db->CloseRecordSet(rs);
-    }
+    for (const QStringList& item : outlookContacts(m_ctx, folderID)) new ContactListItem(lvwPhoneBook, item);
     lblRecords->setText(QString::number(lvwPhoneBook->topLevelItemCount()));
 }
 

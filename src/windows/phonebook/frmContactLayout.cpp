@@ -1,6 +1,7 @@
 // The contacts window's widgets and its source tree.
 #include "ContactListItem.h"
 #include "Direction.h"
+#include "desktop/LoadOutlook.h"
 #include "frmContact.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
@@ -215,19 +216,10 @@ void frmContact::Contact_PreparetvwContact() {
 }
 
 void frmContact::addOutlookFolders(QTreeWidgetItem* parent, const QString& parentID) {
-    if (!m_ctx.db) return;
-    auto rs = m_ctx.db->QueryRecordset(
-        QStringLiteral("select * from kooltuo where prnt = ? and typ = 1474 order by fname"), {parentID.toLongLong()});
-    if (!rs) return;
-    QList<std::pair<QString, QString>> folders;
-    for (; !rs->isEOF(); rs->MoveNext())
-        folders.append({gFunct_CheckNull(rs->Fields(QStringLiteral("id"))),
-                        gFunct_CheckNull(rs->Fields(QStringLiteral("fname")))});
-    m_ctx.db->CloseRecordSet(rs);
-    for (const auto& [id, name] : folders) {
-        auto* node = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(tvwContact, {name});
-        node->setData(0, Qt::UserRole, id + QStringLiteral("OUTLOOK"));
-        addOutlookFolders(node, id);
+    for (const OutlookFolder& f : outlookFolders(m_ctx, parentID)) {
+        auto* node = parent ? new QTreeWidgetItem(parent, {f.name}) : new QTreeWidgetItem(tvwContact, {f.name});
+        node->setData(0, Qt::UserRole, f.id + QStringLiteral("OUTLOOK"));
+        addOutlookFolders(node, f.id);
     }
 }
 

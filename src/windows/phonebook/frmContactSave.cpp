@@ -10,6 +10,7 @@
 #include "store/ContactLookup.h"
 #include "store/NumberMatch.h"
 #include "store/VCard.h"
+#include "windows/DialogRows.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -40,19 +41,9 @@ frmContactSave::frmContactSave(Deskmate& ctx, Variant variant, QWidget* parent)
     setModal(true);
     auto* layout = new QVBoxLayout(this);
 
-    auto* fileRow = new QHBoxLayout;
-    auto* lblFile = new QLabel(Get_Text(ctx, QStringLiteral("FRMBROWSE_lblfile")), this);
-    lblFile->setObjectName(QStringLiteral("lblFile"));
-    txtPath = new QLineEdit(this);
-    txtPath->setObjectName(QStringLiteral("txtPath"));
-    txtPath->setAccessibleName(lblFile->text());
-    lblFile->setBuddy(txtPath);
-    cmdBrowse = new QPushButton(Get_Text(ctx, QStringLiteral("FRMBROWSE_cmdBrowse")), this);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    fileRow->addWidget(lblFile);
-    fileRow->addWidget(txtPath, 1);
-    fileRow->addWidget(cmdBrowse);
-    layout->addLayout(fileRow);
+    const FileRow file = addFileRow(ctx, this, layout, QStringLiteral("lblFile"));
+    txtPath = file.path;
+    cmdBrowse = file.browse;
 
     auto* options = new QHBoxLayout;
     optExport = new QRadioButton(Get_Text(ctx, QStringLiteral("EXPORT_TO_FILE")), this);
@@ -70,16 +61,9 @@ frmContactSave::frmContactSave(Deskmate& ctx, Variant variant, QWidget* parent)
     layout->addWidget(lblImporting);
     layout->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(Get_Text(ctx, QStringLiteral("FRMOK_cmdOk")), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(Get_Text(ctx, QStringLiteral("FRMCANCEL_cmdcancel")), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    const OkCancelRow buttons = addOkCancelRow(ctx, this, layout);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
