@@ -150,7 +150,7 @@ QWidget* frmPanel::buildTreeColumn() {
     tvwSMSPhone = named(new QTreeWidget(w), "tvwSMSPhone");
     tvwSMSPhone->setHeaderHidden(true);
     tvwSMSPhone->setEditTriggers(QAbstractItemView::EditKeyPressed);
-    tvwSMSPhone->setMinimumWidth(px(2000));
+    tvwSMSPhone->setMinimumWidth(px(2600));
     tvwSMSPhone->installEventFilter(this);
     lblPhoneBook = named(new QLabel(w), "lblPhoneBook");
     lblNewFolder = named(new QToolButton(w), "lblNewFolder");
@@ -323,6 +323,7 @@ QFrame* frmPanel::buildBusinessCard() {
 QFrame* frmPanel::buildDialPad() {
     fraDialPad = named(new QFrame(this), "fraDialPad");
     fraDialPad->setFrameShape(QFrame::StyledPanel);
+    fraDialPad->setLayoutDirection(Qt::LeftToRight);  // a keypad reads 1-2-3 from the left everywhere
     auto* g = new QGridLayout(fraDialPad);
     txtPhoneNo = named(new QLineEdit(fraDialPad), "txtPhoneNo");
     txtPhoneNo->setLayoutDirection(Qt::LeftToRight);  // "+44..." in the Hebrew window too
@@ -401,11 +402,12 @@ void frmPanel::buildUi() {
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 4);
     split->setStretchFactor(2, 2);
-    split->setSizes({px(2000), px(6600), px(4400)});
+    split->setSizes({px(2600), px(9000), px(6000)});
     split->setChildrenCollapsible(false);
     v->addWidget(split, 1);
     v->addWidget(buildStatusLine());
-    resize(px(2000 + 6600 + 4400 + 900), px(9000));
+    // Wider than the original window: today's fonts need the room the old 8-point face did not.
+    resize(px(2600 + 9000 + 6000 + 300), px(10500));
 }
 
 void frmPanel::applyTexts() {

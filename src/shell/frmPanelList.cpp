@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace dm {
 
@@ -72,10 +73,13 @@ bool frmPanel::Panel_PrepareListView(const QString& code) {
     QHeaderView* header = lvwDetail->header();
     header->setStretchLastSection(false);
     int lastShown = 0;
+    // The widths were made for an 8-point font about 5 pixels a character wide; today's faces
+    // are wider, and a number cut to "+4477..." is no use.
+    const double scale = std::max(1.0, lvwDetail->fontMetrics().averageCharWidth() / 5.0);
     for (int i = 0; i < specs.size(); ++i) {
         lvwDetail->setColumnHidden(i, specs[i].twips == 0);
         if (specs[i].twips > 0) {
-            lvwDetail->setColumnWidth(i, specs[i].twips / 15);
+            lvwDetail->setColumnWidth(i, int(specs[i].twips / 15 * scale));
             lastShown = i;
         }
     }

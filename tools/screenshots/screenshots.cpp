@@ -30,6 +30,7 @@
 #include "windows/calls/CallWindows.h"
 #include "windows/calls/frmCallOptions.h"
 #include "windows/calls/frmCalls.h"
+#include "windows/desktop/DesktopWindows.h"
 #include "windows/desktop/frmBrowse.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/phonebook/frmContact.h"
@@ -156,6 +157,7 @@ struct Program {
     std::shared_ptr<sim::ModemLine> line;  // the modem, for events the screenshots play
     frmPanel* window = nullptr;
     QString addressBook;  // the address book start-up imports, none when empty
+    std::shared_ptr<DesktopLaunch> desktop;
 
     bool run(const Args& args, const QString& setting) {
         if (!tree.make(args, setting)) return false;
@@ -178,6 +180,7 @@ struct Program {
         installPhonebookWindows(ctx, *window);
         installSettingsWindows(ctx, *window);
         installCallWindows(ctx, *window);
+        desktop = installDesktopWindows(ctx, *window);
         for (int tick = 0; tick < 60 && window->Timer1.isActive(); ++tick) {
             clock->advance(500);
             window->Timer1_Timer();
