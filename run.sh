@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the program and starts it.
+# Builds the program (and the simulator for the demo), not the tests, and starts it.
 #   ./run.sh                        the simulated modem (demo messages and contacts) on a pseudo-terminal
 #   ./run.sh --modem /dev/ttyUSB0   a real modem on that device
 # Other options go to the program (./run.sh --help lists them).
@@ -7,15 +7,21 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 dm_install_deps
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
-
-program=build/stage/bin/deskmate
+demo=1
 for arg in "$@"; do
     case "$arg" in
-        --modem | --modem=* | -h | --help) exec "$program" "$@" ;;
+        --modem | --modem=* | -h | --help) demo=0 ;;
     esac
 done
+
+# Only what is run: the staged program, and the simulator for the demo. ./test.sh builds the rest.
+targets=(stage_program)
+[ "$demo" = 1 ] && targets+=(modemsim)
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build -j "$(nproc)" --target "${targets[@]}"
+
+program=build/stage/bin/deskmate
+[ "$demo" = 1 ] || exec "$program" "$@"
 
 # The demo: the simulator on a pseudo-terminal in a private folder, stopped with the program.
 work=$(mktemp -d)
