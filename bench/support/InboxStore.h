@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -29,6 +30,9 @@ struct Store {
         QDir(dir.path()).mkpath(QStringLiteral("bin"));
         QDir(dir.path()).mkpath(QStringLiteral("DB"));
         ctx.programFolder = dir.filePath(QStringLiteral("bin"));
+        // The texts beside the program, as it always has them: without the file every text
+        // looked up would go to the disk again.
+        QFile::copy(QStringLiteral(DM_TEXTS_FILE), ctx.programFolder + QStringLiteral("/ch_texts.ombu"));
         ctx.clock = std::make_shared<dm::VirtualClock>();
         dm::createMainDatabase(dm::mainDatabasePath(ctx));
         ctx.db = std::make_shared<dm::clsWMDBConnect>(ctx);

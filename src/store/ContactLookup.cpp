@@ -75,14 +75,26 @@ const QString kPCByName = QStringLiteral("select * from tblcontact where contact
 const QString kOutlookByName = QStringLiteral("select id, nu from kooltuo where nm = ?");
 const QString kGroupByName = QStringLiteral("select * from tblgroup where groupname = ?");
 
+QString nameIn(const NameIndex* index, const QString& trimmed) {
+    return index ? index->find(trimmed).value_or(trimmed) : trimmed;
+}
+
 }  // namespace
 
 QString GetNameByNumber(Deskmate& ctx, const QString& number) {
     const QString trimmed = number.trimmed();
-    if (trimmed.isEmpty()) return QString();
-    const NameIndex* index = currentIndex(ctx);
-    if (!index) return trimmed;
-    return index->find(trimmed).value_or(trimmed);
+    return trimmed.isEmpty() ? QString() : nameIn(currentIndex(ctx), trimmed);
+}
+
+QString NamesByNumber::operator()(const QString& number) {
+    auto it = m_names.constFind(number);
+    if (it != m_names.cend()) return *it;
+    const QString trimmed = number.trimmed();
+    if (!trimmed.isEmpty() && !m_indexRead) {
+        m_index = currentIndex(m_ctx);
+        m_indexRead = true;
+    }
+    return *m_names.insert(number, trimmed.isEmpty() ? QString() : nameIn(m_index, trimmed));
 }
 
 int16_t recipientKind(Deskmate& ctx, const QString& recipient) {

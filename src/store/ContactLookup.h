@@ -3,6 +3,7 @@
 #include "NameIndex.h"
 #include "platform/Deskmate.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -20,6 +21,21 @@ struct NameLookupCache {
 // The name shown for a number: the best-matching SIM, PC or Outlook contact with a name, or the
 // trimmed number itself when none matches; empty for an empty number.
 QString GetNameByNumber(Deskmate& ctx, const QString& number);
+
+// GetNameByNumber for the rows of a list: the contacts are checked for changes once, at the
+// first number, and each number is looked up once. For one pass over a list that does not
+// write to the database meanwhile.
+class NamesByNumber {
+  public:
+    explicit NamesByNumber(Deskmate& ctx) : m_ctx(ctx) {}
+    QString operator()(const QString& number);
+
+  private:
+    Deskmate& m_ctx;
+    const NameIndex* m_index = nullptr;
+    bool m_indexRead = false;
+    QHash<QString, QString> m_names;
+};
 
 // What a recipient typed on the composer stands for.
 enum RecipientKind : int16_t {

@@ -12,19 +12,20 @@ namespace {
 const QString kDataSep = QStringLiteral("----");
 const QString kCountSep = QStringLiteral("--");
 
+// Views into the stored text: a box lists thousands of these, and only the user data is copied.
 struct StoredParts {
-    QString userData;
-    QString coding;  // "00"/"08", or the moved form's mark "0"/"80"
+    QStringView userData;
+    QStringView coding;  // "00"/"08", or the moved form's mark "0"/"80"
     int characters = 0;
     bool moved = false;  // no "--" part
 };
 
-StoredParts split(const QString& stored) {
+StoredParts split(QStringView stored) {
     StoredParts p;
     const qsizetype sep = stored.indexOf(kDataSep);
     if (sep < 0) return p;
     p.userData = stored.left(sep);
-    const QString rest = stored.mid(sep + kDataSep.size());
+    const QStringView rest = stored.mid(sep + kDataSep.size());
     const qsizetype count = rest.indexOf(kCountSep);
     p.moved = count < 0;
     p.coding = p.moved ? rest : rest.left(count);
@@ -44,10 +45,11 @@ int septetsOf(const QString& userDataHex) {
 // The moved form keeps the whole user data, concatenation header included.
 QString decodeMoved(const Deskmate& ctx, const StoredParts& p) {
     const bool ucs2 = p.coding == QLatin1String("80");
-    const bool header = tz_concat_info(p.userData).has_value();
+    const QString userData = p.userData.toString();
+    const bool header = tz_concat_info(userData).has_value();
     int32_t codePage = 0;
-    const QString text = userDataToText(ctx, ucs2 ? 2 : 0, p.userData,
-                                        ucs2 ? int(p.userData.size() / 2) : septetsOf(p.userData), header, codePage);
+    const QString text = userDataToText(ctx, ucs2 ? 2 : 0, userData,
+                                        ucs2 ? int(userData.size() / 2) : septetsOf(userData), header, codePage);
     return header ? text.mid(7) : text;
 }
 
@@ -67,9 +69,9 @@ QString smsStoredTextDecode(const Deskmate& ctx, const QString& stored) {
     if (p.moved) return decodeMoved(ctx, p);
     if (p.coding == QLatin1String("08")) {
         int32_t codePage = 0;
-        return tz_ucs2_to_text(ctx, p.userData, codePage);
+        return tz_ucs2_to_text(ctx, p.userData.toString(), codePage);
     }
-    const QString text = tz_gsm_to_text(tz_pdu_octet_to_septet(p.userData));
+    const QString text = tz_gsm_to_text(tz_pdu_octet_to_septet(p.userData.toString()));
     return p.characters > 0 ? text.left(p.characters) : text;
 }
 

@@ -66,6 +66,13 @@ qint64 SqlConnection::execute(const QString& sql, const QVariantList& values) {
     return sqlite3_total_changes64(m_db.get()) - before;
 }
 
+std::unique_ptr<SqlStatement> SqlConnection::cursor(const QString& sql, const QVariantList& values) {
+    auto stmt = std::make_unique<SqlStatement>(m_db.get(), sql);
+    if (stmt->bind(values)) return stmt;
+    m_error = stmt->error();
+    return nullptr;
+}
+
 std::shared_ptr<Recordset> SqlConnection::query(const QString& sql, const QVariantList& values) {
     auto stmt = std::make_unique<SqlStatement>(m_db.get(), sql);
     if (!stmt->ok()) {

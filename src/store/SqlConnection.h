@@ -11,6 +11,7 @@ struct sqlite3;
 namespace dm {
 
 class Recordset;
+class SqlStatement;
 
 // An open SQLite database with Jet's statements: DDL goes through translateJetDdl, values are
 // bound to ? placeholders. Errors are returned, not reported; the callers decide where they go.
@@ -27,6 +28,9 @@ class SqlConnection {
     qint64 execute(const QString& sql, const QVariantList& values = {});
     // A static snapshot of the statement's rows, or nullptr after an error.
     std::shared_ptr<Recordset> query(const QString& sql, const QVariantList& values = {});
+    // The statement prepared and bound, to be read forward with next() and no snapshot kept;
+    // nullptr after an error. It must not outlive the connection.
+    std::unique_ptr<SqlStatement> cursor(const QString& sql, const QVariantList& values = {});
 
     const ErrInfo& lastError() const { return m_error; }
 

@@ -125,6 +125,24 @@ QString SqlStatement::columnOrigin(int i) const {
     return QString::fromUtf8(sqlite3_column_origin_name(m_stmt, i));
 }
 
+int SqlStatement::columnIndex(const QString& name) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString SqlStatement::text(int i) const {
+    switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                     sqlite3_column_bytes(m_stmt, i));
+        case SQLITE_NULL:
+            return {};
+        default:
+            return value(i).toString();
+    }
+}
+
 QVariant SqlStatement::value(int i) const {
     switch (sqlite3_column_type(m_stmt, i)) {
         case SQLITE_INTEGER:

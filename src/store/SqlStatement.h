@@ -37,7 +37,11 @@ class SqlStatement {
     // Table and column a result column is read from; empty for an expression.
     QString columnTable(int i) const;
     QString columnOrigin(int i) const;
+    // The result column of that name, without regard to case; -1 when there is none.
+    int columnIndex(const QString& name) const;
     QVariant value(int i) const;
+    // value(i).toString(), without making the QVariant: what a long listing reads.
+    QString text(int i) const;
 
     const ErrInfo& error() const { return m_error; }
 

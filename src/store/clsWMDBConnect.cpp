@@ -69,4 +69,10 @@ std::shared_ptr<Recordset> clsWMDBConnect::QueryRecordset(const QString& stateme
     return recordset;
 }
 
+std::unique_ptr<SqlStatement> clsWMDBConnect::QueryRows(const QString& statement, const QVariantList& values) {
+    auto rows = m_conn.cursor(statement, values);
+    if (!rows) gFunct_ErrorReport(m_ctx, kModule, QStringLiteral("QueryRows"), m_conn.lastError());
+    return rows;
+}
+
 }  // namespace dm

@@ -2,6 +2,7 @@
 
 #include "Recordset.h"
 #include "SqlConnection.h"
+#include "SqlStatement.h"
 #include "platform/Deskmate.h"
 
 #include <QString>
@@ -33,6 +34,9 @@ class clsWMDBConnect {
     bool CloseDB();
     // A snapshot on its first row, or nullptr after an error.
     std::shared_ptr<Recordset> QueryRecordset(const QString& statement, const QVariantList& values = {});
+    // The rows read one by one (SqlStatement::next), without the recordset's snapshot: for long
+    // read-only listings. nullptr after an error; a failed step leaves next() false and done() false.
+    std::unique_ptr<SqlStatement> QueryRows(const QString& statement, const QVariantList& values = {});
 
     // The last error, for callers that log its description.
     const ErrInfo& lastError() const { return m_conn.lastError(); }

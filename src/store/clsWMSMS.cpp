@@ -3,12 +3,11 @@
 #include "ContactLookup.h"
 #include "Recordset.h"
 #include "SmsStoredText.h"
+#include "SqlStatement.h"
 #include "clsWMDBConnect.h"
 #include "codec/Concat.h"
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
-
-#include <QHash>
 
 namespace dm {
 
@@ -40,13 +39,8 @@ QStringList clsWMSMS::GetSMSIds(const QString& id) const {
 bool clsWMSMS::LoadToSMSList(QList<SMSListItem>& items, bool clear) const {
     if (clear) items.clear();
     const QList<StoredPart> parts = storedParts();
-    // One look-up per number: a box holds many messages of the same few parties.
-    QHash<QString, QString> names;
-    const auto nameOf = [&](const QString& number) {
-        auto it = names.constFind(number);
-        if (it == names.cend()) it = names.insert(number, GetNameByNumber(m_ctx, number));
-        return *it;
-    };
+    // A box holds many messages of the same few parties.
+    NamesByNumber nameOf(m_ctx);
     for (int k = 0; k < m_records.size(); ++k) {
         const QString joined = tz_joined_text(parts, k);
         if (joined.isEmpty()) continue;
@@ -98,29 +92,39 @@ bool clsWMSMS::dbFailed(const QString& routine, const QString& textKey) {
 
 bool clsWMSMS::QueryToArray(const QString& box) {
     m_records.clear();
+    // A box may hold thousands of messages: the rows are read straight into the records, with
+    // each column found by name once, not through a recordset's snapshot.
     // SMSID breaks ties between messages saved in the same second.
-    auto rs = m_ctx.db->QueryRecordset(
+    auto rows = m_ctx.db->QueryRows(
         QStringLiteral("SELECT * FROM TblSMS WHERE SMSBoxType = ? Order By SMSDateTime, SMSID"), {box});
-    if (!rs) return dbFailed(QStringLiteral("QueryToArray"));
-    m_records.reserve(rs->RecordCount());
-    for (; !rs->isEOF(); rs->MoveNext()) {
-        SMSRecord r;
-        r.SMSid = gFunct_CheckNull(rs->Fields(QStringLiteral("SMSID")));
-        r.SMSLoc = gFunct_CheckNull(rs->Fields(QStringLiteral("SMSLoc")));
-        r.SMSBoxType = gFunct_CheckNull(rs->Fields(QStringLiteral("SMSBoxType")));
-        r.SMSStatus = gFunct_CheckNull(rs->Fields(QStringLiteral("SMSStatus")));
-        r.SMSPhoneNo = gFunct_CheckNull(rs->Fields(QStringLiteral("SMSPhoneNo")));
-        r.SMSName = gFunct_CheckNull(rs->Fields(QStringLiteral("SMSName")));
-        r.SMSDateTime = gFunct_CheckNull(rs->Fields(QStringLiteral("SMSDateTime")));
-        r.SMSText = rs->Fields(QStringLiteral("SMSText")).toString();
+    if (!rows) return dbFailed(QStringLiteral("QueryToArray"));
+    const auto column = [&](const char* name) { return rows->columnIndex(QLatin1String(name)); };
+    const int id = column("SMSID"), loc = column("SMSLoc"), boxType = column("SMSBoxType"),
+              status = column("SMSStatus"), phoneNo = column("SMSPhoneNo"), name = column("SMSName"),
+              dateTime = column("SMSDateTime"), text = column("SMSText"), cardId = column("SMSCardID"),
+              groupId = column("GroupID"), lastUpdt = column("SMSLastUpdtDate");
+    // As gFunct_CheckNull reads a field: a null or missing one is empty, the rest trimmed.
+    const auto field = [&](int c) { return c < 0 ? QString() : rows->text(c).trimmed(); };
+    while (rows->next()) {
+        SMSRecord& r = m_records.emplace_back();
+        r.SMSid = field(id);
+        r.SMSLoc = field(loc);
+        r.SMSBoxType = field(boxType);
+        r.SMSStatus = field(status);
+        r.SMSPhoneNo = field(phoneNo);
+        r.SMSName = field(name);
+        r.SMSDateTime = field(dateTime);
+        if (text >= 0) r.SMSText = rows->text(text);
         r.SMSDispText = smsFirstLine(smsStoredTextDecode(m_ctx, r.SMSText));
-        r.SMSCardID = gFunct_CheckNull(rs->Fields(QStringLiteral("SMSCardID")));
-        r.SMSGroupID = gFunct_CheckNull(rs->Fields(QStringLiteral("GroupID")));
-        r.SMSLastUpdtDate = gFunct_CheckNull(rs->Fields(QStringLiteral("SMSLastUpdtDate")));
+        r.SMSCardID = field(cardId);
+        r.SMSGroupID = field(groupId);
+        r.SMSLastUpdtDate = field(lastUpdt);
         r.SMSEncoding = smsStoredCoding(r.SMSText);
-        m_records.append(r);
     }
-    return true;
+    if (rows->done()) return true;
+    m_records.clear();
+    gFunct_ErrorReport(m_ctx, QStringLiteral("clsWMSMS"), QStringLiteral("QueryToArray"), rows->error());
+    return false;
 }
 
 bool clsWMSMS::DeleteDB(const QString& id, const QString& location) {

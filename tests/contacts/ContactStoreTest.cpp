@@ -138,6 +138,10 @@ TEST_F(ContactStore, NameByNumberRanksSIMThenPCThenOutlook) {
     EXPECT_EQ(GetNameByNumber(ctx, QStringLiteral("+6591234567")), QStringLiteral("Outlook"));
     EXPECT_EQ(GetNameByNumber(ctx, QStringLiteral(" 99999999 ")), QStringLiteral("99999999"));
     EXPECT_EQ(GetNameByNumber(ctx, QStringLiteral("  ")), QString());
+    // A list's look-up gives the same names, asked twice or not.
+    NamesByNumber names(ctx);
+    for (const char* number : {"91234567", "+6591234567", " 99999999 ", "  ", "", "91234567"})
+        EXPECT_EQ(names(QLatin1String(number)), GetNameByNumber(ctx, QLatin1String(number))) << number;
 
     // The look-up follows changes to the tables.
     clsWMContact c(ctx);

@@ -145,6 +145,35 @@ TEST(DbConnect, ValuesAreStoredAsTyped) {
     EXPECT_TRUE(p.db->QueryRecordset("select * from tblSMS"));
 }
 
+// The forward read of long listings gives every value as the recordset's field reads it as
+// text: numbers, leading zeros, blanks, nulls, blobs and reals alike.
+TEST(DbConnect, RowsReadForwardMatchTheRecordset) {
+    OpenProgram p;
+    ASSERT_EQ(p.db->ExecuteSQL("create table t (n number, s text(10), m memo, r number, b blob)"), 0);
+    const QVariantList rows[] = {
+        {7, QStringLiteral("00123"), QStringLiteral(" Grüße \r\n"), 2.5, QByteArray("ab")},
+        {QVariant(), QString(), QVariant(), -0.1, QVariant()},
+        {QStringLiteral("12"), QStringLiteral("  "), QStringLiteral("你好"), 1e20, QByteArray()},
+    };
+    for (const QVariantList& row : rows) ASSERT_EQ(p.db->ExecuteSQL("insert into t values (?, ?, ?, ?, ?)", row), 1);
+    const QString select = QStringLiteral("select * from t where n is null or n > ? order by rowid");
+    auto rs = p.db->QueryRecordset(select, {0});
+    auto cursor = p.db->QueryRows(select, {0});
+    ASSERT_TRUE(rs);
+    ASSERT_TRUE(cursor);
+    int read = 0;
+    for (; cursor->next(); rs->MoveNext(), ++read)
+        for (const char* name : {"N", "s", "m", "r", "b"})
+            EXPECT_EQ(cursor->text(cursor->columnIndex(QLatin1String(name))),
+                      rs->Fields(QLatin1String(name)).toString())
+                << name << " of row " << read;
+    EXPECT_TRUE(cursor->done());
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(cursor->columnIndex(QStringLiteral("nothing")), -1);
+    EXPECT_FALSE(p.db->QueryRows("select * from nothing"));
+    EXPECT_TRUE(p.errors().contains("clsWMDBConnect : QueryRows"));
+}
+
 TEST(DbConnect, RecordsetAddAndUpdateAreWrittenBack) {
     OpenProgram p;
     auto rs = p.db->QueryRecordset("SELECT * FROM TblGroup WHERE GroupID = 1 ");
