@@ -3,6 +3,7 @@
 #include "link/frmComms.h"
 #include "platform/Clock.h"
 #include "platform/Deskmate.h"
+#include "platform/ExitSignal.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/QtSound.h"
 #include "platform/SerialComPort.h"
@@ -25,6 +26,22 @@
 #include <cstdio>
 
 using namespace dm;
+
+namespace {
+
+// The end of the session (SIGTERM) is the user's Exit, run from the main loop: a box still open
+// is closed first, as the user would close it, and Exit comes once its loop has ended.
+void exitOnSignal(frmPanel* panel) {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QMetaObject::invokeMethod(
+            panel, [panel] { exitOnSignal(panel); }, Qt::QueuedConnection);
+        return;
+    }
+    if (panel->isVisible()) panel->lblExit_Click();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -76,6 +93,7 @@ int main(int argc, char** argv) {
     installCallWindows(ctx, *panel);
     installDesktopWindows(ctx, *panel);
     prompter->setParentWidget(panel);
+    const ExitSignal terminated([panel] { exitOnSignal(panel); });
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();
     Global(ctx).Global_InitObjects(false);

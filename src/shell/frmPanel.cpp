@@ -464,7 +464,11 @@ bool frmPanel::Global_PlayPCBuzzle(const QString& header) {
 }
 
 bool frmPanel::refreshInbox() {
-    return m_listCode != QLatin1String("IBX") || Panel_ScreenInit(m_listCode);
+    if (m_listCode != QLatin1String("IBX")) return true;
+    const bool listed = Panel_ScreenInit(m_listCode);
+    // Recorded, so that a start can be followed to the SIM's messages shown.
+    gFunct_TraceLine(m_ctx, QStringLiteral("frmPanel: inbox listed"), 1);
+    return listed;
 }
 
 // The call controls.
