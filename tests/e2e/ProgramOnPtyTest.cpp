@@ -1,12 +1,10 @@
 #include "ProgramProcess.h"
 #include "SimulatorProcess.h"
+#include "support/StagedTree.h"
 #include "support/TestApp.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -16,23 +14,6 @@
 using namespace dm::test;
 
 namespace {
-
-// A copy of the staged program tree, so that the run writes its files and database there.
-bool copyStage(const QString& to) {
-    const QDir stage(QStringLiteral(DM_STAGE_DIR));
-    for (const QString& folder : {QStringLiteral("bin"), QStringLiteral("DB")}) {
-        QDirIterator files(stage.filePath(folder), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString source = files.next();
-            const QString target = to + u'/' + stage.relativeFilePath(source);
-            if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) return false;
-        }
-    }
-    // What earlier runs of the staged program wrote is not this run's.
-    for (const char* file : {"deskmate.event", "deskmate.err", "deskmate.log", "deskmate.lock"})
-        QFile::remove(to + QStringLiteral("/bin/") + QLatin1String(file));
-    return true;
-}
 
 // The program as a user starts it, against the simulator executable with the demo's messages:
 // it finds the modem, loads it to the ready state and lists the SIM's messages.
