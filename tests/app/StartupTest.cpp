@@ -53,6 +53,8 @@ TEST_F(StartupFixture, StartsAndLoadsToReady) {
     const QJsonObject settings = modem.stateJson().value(QStringLiteral("settings")).toObject();
     EXPECT_EQ(settings.value(QStringLiteral("cmgf")).toInt(-1), 0);
     EXPECT_EQ(ends, 0);
+    // A normal start, with one port of sixteen mapped to a device, writes no error lines.
+    EXPECT_FALSE(events().contains(QStringLiteral("#Error"))) << events().toStdString();
 }
 
 TEST_F(StartupFixture, SwitchesTheRadioOn) {
