@@ -173,7 +173,7 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     // The list that holds a message of the box now: the SIM's in memory, or the box read
     // again from the database into stored.
     clsWMSMS* listHolding(const QString& box, const QString& loc, clsWMSMS& stored) const;
-    // Whether the modem can be spoken to now; a port that went away is noticed here rather
+    // Whether there is a modem to speak to now; a port that went away is noticed here rather
     // than by a send that waits for it.
     bool modemUsable();
     // Sends the text to every recipient of txtSMSNo; the number of sends that failed, or -1

@@ -332,7 +332,8 @@ clsWMSMS* frmPanel::listHolding(const QString& box, const QString& loc, clsWMSMS
 
 bool frmPanel::modemUsable() {
     if (m_ctx.gintModemState == 0 && tmrLinkWatch.isActive()) tmrLinkWatch_Timer();
-    return m_ctx.gintModemState == 0;
+    // A modem without a usable SIM still answers at once; only a missing one would be waited for.
+    return m_ctx.gintModemState != 1;
 }
 
 void frmPanel::Panel_DelSMSList() {
