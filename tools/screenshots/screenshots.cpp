@@ -345,6 +345,8 @@ bool ringingOverMessages(const Args& args) {
     pump(program.ctx, 5);
     window.tmr_CallStatus_Timer();
     bool ok = save(window, args, QStringLiteral("frmPanel-ringing-inbox"));
+    // The caller's number typed into the dial box, then "Save as contact".
+    window.txtPhoneNo->setText(QStringLiteral("+447700900777"));
     frmEditContact editor(program.ctx, frmEditContact::Variant::Panel, &window);
     editor.Form_Load();
     editor.newContact(QStringLiteral("PC"), window.txtPhoneNo->text());
