@@ -117,7 +117,10 @@ frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
     connect(tvwSMSPhone, &QTreeWidget::itemSelectionChanged, this, [this] {
         const QList<QTreeWidgetItem*> selected = tvwSMSPhone->selectedItems();
         if (m_buildingTree || selected.size() != 1) return;
-        m_nodeJustShown = selected.first()->data(0, Qt::UserRole).toString();
+        // Only a mouse press is followed by a click on the same node.
+        m_nodeJustShown = QApplication::mouseButtons() & Qt::LeftButton
+                              ? selected.first()->data(0, Qt::UserRole).toString()
+                              : QString();
         tvwSMSPhone_NodeClick(selected.first());
     });
     connect(tvwSMSPhone, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {

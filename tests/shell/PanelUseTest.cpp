@@ -384,6 +384,14 @@ TEST_F(PanelUse, TheKeyboardMovesThroughTheTreeAndTheList) {
     EXPECT_EQ(panel->currentListCode(), QStringLiteral("OBX"));
     EXPECT_EQ(find<QLabel>("lblListViewTitle")->text(), QStringLiteral("Outbox"));
 
+    // A click on a node shows it.
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                      tree()->visualItemRect(node(QStringLiteral("1X"))).center());
+    EXPECT_EQ(panel->currentListCode(), QStringLiteral("IBX"));
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                      tree()->visualItemRect(node(QStringLiteral("3X"))).center());
+    EXPECT_EQ(panel->currentListCode(), QStringLiteral("DFT"));
+
     // Enter and Space act as a click on the launchers.
     QTest::keyClick(find<QToolButton>("ssrPhone"), Qt::Key_Space);
     EXPECT_EQ(panel->mode(), QStringLiteral("P"));
