@@ -36,8 +36,9 @@ void frmComms::Form_load() {
     for (int i = 1; i <= kPorts; ++i) {
         gFunct_TraceLine(m_ctx, QStringLiteral("frmComms.Form_load: Init mscomm1 ") + QString::number(i), 2);
         ComPort* port = MSComm1(i);
+        // A COM number without a device (all but one with --modem) is no fault.
         if (!port) {
-            traceError(QStringLiteral("Invalid port number"));
+            gFunct_TraceLine(m_ctx, QStringLiteral("frmComms.Form_load: no device for port ") + QString::number(i), 2);
             continue;
         }
         port->setThreshold(kThreshold);

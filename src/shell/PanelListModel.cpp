@@ -1,8 +1,11 @@
 #include "PanelListModel.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QMimeData>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace dm {
 
@@ -31,24 +34,37 @@ Qt::ItemFlags PanelListModel::flags(const QModelIndex& index) const {
     return f;
 }
 
+void PanelListModel::setDragKeys(const QList<int>& columns, const QString& source) {
+    m_keyColumns = columns;
+    m_dragSource = source;
+}
+
 QMimeData* PanelListModel::mimeData(const QModelIndexList& indexes) const {
     QList<int> rows;
     for (const QModelIndex& i : indexes)
         if (i.isValid() && !rows.contains(i.row())) rows.append(i.row());
     std::sort(rows.begin(), rows.end());
-    QStringList numbers;
-    for (int r : rows) numbers << QString::number(r);
+    Dragged dragged{m_dragSource, {}};
+    for (int r : rows) {
+        QStringList key;
+        for (int column : m_keyColumns) key << m_rows.at(r).cells.value(column);
+        dragged.keys << key;
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << dragged.source << dragged.keys;
     auto* data = new QMimeData;
-    data->setData(kRowsMime, numbers.join(u',').toLatin1());
+    data->setData(kRowsMime, bytes);
     return data;
 }
 
-QList<int> PanelListModel::rowsOf(const QMimeData* data) {
-    QList<int> rows;
-    if (!data || !data->hasFormat(kRowsMime)) return rows;
-    for (const QByteArray& n : data->data(kRowsMime).split(','))
-        if (bool ok = false; n.toInt(&ok) >= 0 && ok) rows.append(n.toInt());
-    return rows;
+PanelListModel::Dragged PanelListModel::draggedOf(const QMimeData* data) {
+    Dragged dragged;
+    if (!data || !data->hasFormat(kRowsMime)) return dragged;
+    QDataStream in(data->data(kRowsMime));
+    in >> dragged.source >> dragged.keys;
+    if (in.status() != QDataStream::Ok) return {};
+    return dragged;
 }
 
 void PanelListModel::setColumns(const QStringList& headers) {
@@ -122,41 +138,80 @@ QVariant PanelListModel::headerData(int section, Qt::Orientation orientation, in
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-QString smsDateSortKey(const QString& text) {
-    // Six runs of digits; anything but the separators of the three forms is no date.
+namespace {
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+struct Stamp {
+    int year, month, day, hour, minute, second;
+};
+
+// Reads the stored forms and the shown one; nullopt for anything else.
+std::optional<Stamp> readStamp(const QString& text) {
+    // Six runs of digits, or five and a month's name; anything but the forms' separators is no date.
     int parts[6] = {};
     int widths[6] = {};
     int n = 0;
+    int namedMonth = 0;
     bool inNumber = false;
-    for (QChar c : text.trimmed()) {
+    const QString trimmed = text.trimmed();
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed[i];
         if (c.isDigit() && c.unicode() < 128) {
             if (!inNumber) {
-                if (n == 6) return {};
+                if (n == 6) return std::nullopt;
                 ++n;
                 inNumber = true;
             }
             parts[n - 1] = parts[n - 1] * 10 + c.digitValue();
-            if (++widths[n - 1] > 4) return {};
+            if (++widths[n - 1] > 4) return std::nullopt;
         } else if (c == u'/' || c == u':' || c == u',' || c == u' ') {
             inNumber = false;
+        } else if (n == 1 && !namedMonth && i + 3 <= trimmed.size()) {
+            for (int m = 0; m < 12 && !namedMonth; ++m)
+                if (trimmed.mid(i, 3) == QLatin1String(kMonths[m])) namedMonth = m + 1;
+            if (!namedMonth) return std::nullopt;
+            parts[1] = namedMonth;
+            widths[1] = 2;
+            n = 2;
+            i += 2;
+            inNumber = false;
         } else {
-            return {};
+            return std::nullopt;
         }
     }
-    if (n != 6) return {};
-    const bool simForm = text.contains(u',');
-    int year = simForm ? parts[2] : parts[0];
-    const int yearWidth = simForm ? widths[2] : widths[0];
-    const int month = parts[1];
-    const int day = simForm ? parts[0] : parts[2];
+    if (n != 6) return std::nullopt;
+    // The SIM's form and the shown one put the day first; the PC's the year.
+    const bool dayFirst = namedMonth || text.contains(u',');
+    Stamp s{dayFirst ? parts[2] : parts[0], parts[1], dayFirst ? parts[0] : parts[2], parts[3], parts[4], parts[5]};
+    const int yearWidth = dayFirst ? widths[2] : widths[0];
     if (yearWidth == 2)
-        year += 2000;
+        s.year += 2000;
     else if (yearWidth != 4)
-        return {};
-    if (month < 1 || month > 12 || day < 1 || day > 31 || parts[3] > 23 || parts[4] > 59 || parts[5] > 59) return {};
+        return std::nullopt;
+    if (s.month < 1 || s.month > 12 || s.day < 1 || s.day > 31 || s.hour > 23 || s.minute > 59 || s.second > 59)
+        return std::nullopt;
+    return s;
+}
+
+}  // namespace
+
+QString smsDateSortKey(const QString& text) {
+    const std::optional<Stamp> s = readStamp(text);
+    if (!s) return {};
     char key[64];
-    std::snprintf(key, sizeof key, "%04d%02d%02d%02d%02d%02d", year, month, day, parts[3], parts[4], parts[5]);
+    std::snprintf(key, sizeof key, "%04d%02d%02d%02d%02d%02d", s->year, s->month, s->day, s->hour, s->minute,
+                  s->second);
     return QString::fromLatin1(key, 14);
+}
+
+QString smsDateDisplay(const QString& text) {
+    const std::optional<Stamp> s = readStamp(text);
+    if (!s) return text;
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%02d %s %02d %02d:%02d:%02d", s->day, kMonths[s->month - 1], s->year % 100,
+                  s->hour, s->minute, s->second);
+    return QString::fromLatin1(shown);
 }
 
 }  // namespace dm

@@ -42,22 +42,33 @@ class PanelListModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Rows are dragged by their numbers in the list (kRowsMime, "3,7"); a drop reads them back.
+    // Rows are dragged by what names them (the cells of the key columns) and the list they came
+    // from, never by their place: a message that arrives during the drag moves the rows.
     static const QString kRowsMime;
+    struct Dragged {
+        QString source;
+        QList<QStringList> keys;
+    };
+    void setDragKeys(const QList<int>& columns, const QString& source);
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QStringList mimeTypes() const override { return {kRowsMime}; }
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    static QList<int> rowsOf(const QMimeData* data);
+    static Dragged draggedOf(const QMimeData* data);
 
   private:
     QStringList m_headers;
     QList<Row> m_rows;
     QFont m_boldFont;
+    QList<int> m_keyColumns;
+    QString m_dragSource;
 };
 
 // The key that orders a message's date and time text by time: "yyyyMMddhhmmss", or empty when
 // the text is no date. It reads the SIM's "DD/MM/YY, hh:mm:ss", the PC boxes' "YY/MM/DD
-// HH:MM:SS" and the four-digit-year "YYYY/MM/DD HH:MM:SS".
+// HH:MM:SS", the four-digit-year "YYYY/MM/DD HH:MM:SS" and the shown "DD Mon YY hh:mm:ss".
 QString smsDateSortKey(const QString& text);
+// A message's date and time as every view shows it, whichever form it was stored in: day,
+// month abbreviation, year and time ("01 Jan 26 12:10:00"); a text that is no date as it is.
+QString smsDateDisplay(const QString& text);
 
 }  // namespace dm

@@ -14,6 +14,7 @@
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
+#include "store/ContactLookup.h"
 #include "store/SmsFolders.h"
 #include "store/clsWMContact.h"
 #include "store/clsWMDBConnect.h"
@@ -22,7 +23,9 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +34,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <utility>
 
 namespace dm {
 
@@ -107,8 +111,22 @@ frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
     for (QPushButton* b : {lblBCPhoneData, lblOffTelData, lblMobileNoData, lblHomeTelData})
         connect(b, &QPushButton::clicked, this, [this, b] { Panel_BusinessCardShowPhoneNo(b->text()); });
     connectCallControls();
-    connect(tvwSMSPhone, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* node) { tvwSMSPhone_NodeClick(node); });
+    // A node is shown when it becomes the selected one, by a click, the arrow keys or a screen
+    // reader's action; a click on the node already shown shows it again (the inbox reads the
+    // modem's new messages), as do Enter and a double click.
+    connect(tvwSMSPhone, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> selected = tvwSMSPhone->selectedItems();
+        if (m_buildingTree || selected.size() != 1) return;
+        // Only a mouse press is followed by a click on the same node.
+        m_nodeJustShown = QApplication::mouseButtons() & Qt::LeftButton
+                              ? selected.first()->data(0, Qt::UserRole).toString()
+                              : QString();
+        tvwSMSPhone_NodeClick(selected.first());
+    });
+    connect(tvwSMSPhone, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        if (std::exchange(m_nodeJustShown, QString()) != node->data(0, Qt::UserRole).toString())
+            tvwSMSPhone_NodeClick(node);
+    });
     connect(tvwSMSPhone, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* node) { tvwSMSPhone_NodeClick(node); });
     connect(tvwSMSPhone, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
@@ -116,9 +134,18 @@ frmPanel::frmPanel(Deskmate& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
         if (m_buildingTree || !key.endsWith(QLatin1String("SMS"))) return;
         // The end of an in-place edit: the folder keeps the name typed.
         sms_folder_rename(m_ctx, key.chopped(3).toInt(), node->text(0));
+        if (m_listCode == smsFolderBox(key.chopped(3).toInt())) {
+            m_listTitle = node->text(0);
+            lblListViewTitle->setText(m_listTitle);
+        }
     });
     connect(tvwSMSPhone->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { m_renaming = false; });
     connect(lvwDetail, &QTreeView::clicked, this, [this](const QModelIndex& i) { lvwDetail_ItemClick(i.row()); });
+    // The arrow keys and a screen reader select a row without a click: one row selected is shown.
+    connect(lvwDetail->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = lvwDetail->selectionModel()->selectedRows();
+        if (rows.size() == 1) lvwDetail_ItemClick(rows.first().row());
+    });
     connect(lvwDetail, &QTreeView::activated, this, [this](const QModelIndex& i) { lvwDetail_ItemClick(i.row()); });
     connect(lvwDetail->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvwDetail_ColumnClick(c); });
 
@@ -202,11 +229,9 @@ void frmPanel::tmr_SMS_Timer() {
         sms.Modem_ReloadAllSMS();
         listed = sms.Global_EndOfSMSList();
     }
-    if (m_mode == QLatin1String("M")) {
-        m_listCode = QStringLiteral("IBX");
-        Panel_ScreenInit(m_listCode);
-    }
-    Global_ClearPanelDisplay();
+    // Only the inbox shows what was listed. The user may have gone to another box or started
+    // writing meanwhile: neither is taken away from them.
+    if (m_mode == QLatin1String("M") && m_listCode == QLatin1String("IBX")) Panel_ScreenInit(m_listCode);
     if (listed) setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
     // Once the SIM is listed, new messages come by their indications; ticking on would only
     // wipe what the user is writing. A SIM that cannot list is tried a few times, each failure
@@ -222,6 +247,8 @@ void frmPanel::tmrGPRS_Timer() {
 }
 
 void frmPanel::lblExit_Click() {
+    if (m_terminated) return;
+    m_terminated = true;
     if (m_ctx.gintModemState != 0) {
         Melody(m_ctx).Global_ClosePCBuzzle();
         if (m_ctx.db) m_ctx.db->CloseDB();
@@ -245,6 +272,13 @@ void frmPanel::Panel_Terminate() {
     for (QTimer* t : {&Timer1, &tmr_SMS, &tmrGPRS, &tmr_CallStatus, &tmrDuration, &tmrLinkWatch}) t->stop();
     close();
     if (endProgram) endProgram();
+}
+
+// The title bar's close, Alt+F4 and the session's end close the window: the program ends as
+// through Exit, with the modem's defaults restored and the SIM's phonebook copy removed.
+void frmPanel::closeEvent(QCloseEvent* event) {
+    if (m_loaded) lblExit_Click();
+    QWidget::closeEvent(event);
 }
 
 void frmPanel::lblHelp_Click() {
@@ -291,10 +325,6 @@ void frmPanel::setLauncherEnabled(QToolButton* button, bool enabled) {
     button->setEnabled(enabled && hasAction(button));
 }
 
-void frmPanel::released(QToolButton* button) {
-    button->setChecked(false);
-}
-
 void frmPanel::readSimPhonebookSizes() {
     if (m_ctx.gintModemState == 0) Phonebook(m_ctx).Global_ReloadSIMPhoneBook();
     setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
@@ -304,7 +334,6 @@ void frmPanel::ssrSMS_Click() {
     m_mode = QStringLiteral("M");
     for (QWidget* w : {lblNewFolder, lblDeleteFolder}) w->setVisible(true);
     Panel_EnableDisable(false);
-    released(ssrSMS);
 }
 
 void frmPanel::ssrPhone_Click() {
@@ -312,39 +341,32 @@ void frmPanel::ssrPhone_Click() {
     for (QWidget* w : {lblNewFolder, lblDeleteFolder}) w->setVisible(false);
     readSimPhonebookSizes();
     Panel_EnableDisable(true);
-    released(ssrPhone);
 }
 
 void frmPanel::ssrContact_Click() {
     readSimPhonebookSizes();
     if (openContacts) openContacts();
-    released(ssrContact);
 }
 
 void frmPanel::ssrCallData_Click() {
     readSimPhonebookSizes();
     if (openCallRegisters) openCallRegisters();
-    released(ssrCallData);
 }
 
 void frmPanel::ssrSetting_Click() {
     if (openSettings) openSettings();
-    released(ssrSetting);
 }
 
 void frmPanel::ssrInternet_Click() {
     if (startInternet) startInternet();
-    released(ssrInternet);
 }
 
 void frmPanel::ssrEmail_Click() {
     if (startEmail) startEmail();
-    released(ssrEmail);
 }
 
 void frmPanel::ssrFax_Click() {
     if (startFax) startFax();
-    released(ssrFax);
 }
 
 void frmPanel::Panel_DisableControls(bool withCallData) {
@@ -377,6 +399,10 @@ void frmPanel::applyModemStateToLaunchers(bool forLoading) {
 }
 
 void frmPanel::loadedReady() {
+    // The SIM's contacts name the messages and stand for recipients from the start, not only
+    // once a phonebook view has read them.
+    Phonebook(m_ctx).Global_ReloadSIMPhoneBook();
+    setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
     Panel_EnableControls(true);
     tmrLinkWatch.start();
 }
@@ -415,12 +441,14 @@ void frmPanel::loadedWithoutSIM() {
 
 void frmPanel::setStatus(const QString& text) {
     lblStatus->setText(text);
+    lblStatus->setAccessibleName(text);
     setWindowTitle(QStringLiteral("Modem - ") + text);
     lblStatus->repaint();
 }
 
 void frmPanel::Global_ShowPanelStatus(const QString& text) {
     lblStatus->setText(text);
+    lblStatus->setAccessibleName(text);
     setWindowTitle(QStringLiteral("Modem...-") + text);
 }
 
@@ -525,7 +553,17 @@ void frmPanel::Form_Resize() {
     Panel_PrepareTreeView(Get_Text(m_ctx, m_mode == QLatin1String("P")
                                               ? QStringLiteral("FRMPANEL_tvwSMSPhone_simphonebook")
                                               : QStringLiteral("STA_INBOX")));
+    m_buildingTree = true;
     if (QTreeWidgetItem* node = findNode(key)) tvwSMSPhone->setCurrentItem(node);
+    m_buildingTree = false;
+}
+
+bool frmPanel::event(QEvent* event) {
+    // The contacts window and the editors change the phonebooks under the list shown.
+    if (event->type() == QEvent::WindowActivate && m_loaded && !isMessageList(m_listCode) && m_ctx.db &&
+        databaseStamp(*m_ctx.db) != m_listStamp)
+        Panel_ScreenInit(m_listCode);
+    return QWidget::event(event);
 }
 
 bool frmPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
+#include <QVariantList>
 #include <QWidget>
 #include <functional>
 
@@ -108,6 +109,8 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     void tvwSMSPhone_NodeClick(QTreeWidgetItem* node);
     void lvwDetail_ItemClick(int row) { Panel_ShowDetail(row); }
     void lvwDetail_ColumnClick(int column);
+    // Makes the node the selected one and shows its list.
+    void showNode(QTreeWidgetItem* node);
     QString mode() const { return m_mode; }
     // Picture index of a signal strength: 99 and anything unknown 0, then 1 to 4 by level.
     static int antennaIndex(const QString& strength);
@@ -145,15 +148,34 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     void ssrExportSMS_Click();
     bool Panel_SendBusinessCard();
     void ssrSendBusinessCard_Click();
-    // Rows of the message list dropped on a tree node: copied into a folder from the boxes,
-    // moved between folders; the boxes refuse them. False when nothing was filed.
-    bool tvwSMSPhone_DropRows(QTreeWidgetItem* node, const QList<int>& rows);
+    // Messages of a box or folder (source) dropped on a tree node, named by their number and
+    // location ({id, loc}): copied into a folder from the boxes, moved between folders; the
+    // boxes refuse them. False when nothing was filed.
+    bool tvwSMSPhone_DropMessages(QTreeWidgetItem* node, const QString& source, const QList<QStringList>& messages);
+    // Stores a number as a new contact in the editor the panel opens for it; true when one was
+    // saved. The reader's sender and the dial box offer it once it is set.
+    void setContactSaver(std::function<bool(const QString& number)> saver);
+    void cmdSaveContact_Click();
+    void lblSaveContact_Click();
     // The phonebook opened to pick recipients: their names or numbers, none when cancelled.
     // cmdSMSTo is enabled once it is set.
     void setRecipientPicker(std::function<QStringList()> picker);
 
   private:
     void connectCompose();
+    // A message as the list names it. Rows move when a message arrives while a question is
+    // open; the number and location do not, so handlers take these before they ask.
+    struct MessageRef {
+        QString id;
+        QString loc;
+    };
+    QList<MessageRef> selectedMessages() const;
+    // The list that holds a message of the box now: the SIM's in memory, or the box read
+    // again from the database into stored.
+    clsWMSMS* listHolding(const QString& box, const QString& loc, clsWMSMS& stored) const;
+    // Whether there is a modem to speak to now; a port that went away is noticed here rather
+    // than by a send that waits for it.
+    bool modemUsable();
     // Sends the text to every recipient of txtSMSNo; the number of sends that failed, or -1
     // when nothing could be sent. completedBox: tell the user about a send without failure.
     int sendToRecipients(const QString& text, bool completedBox);
@@ -162,6 +184,8 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     const SMSRecord* recordOfRow(int row) const;
     QString messageTextOfRow(int row) const;
     std::function<QStringList()> pickRecipients;
+    std::function<bool(const QString&)> saveContact;
+    void saveAsContact(const QString& number);
     // A message shown for reading, which the counter counts but does not cut.
     void showMessageText(const QString& text);
     bool m_cutting = false;  // txtMsg is being cut to what the sender takes
@@ -219,7 +243,10 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Coming back to the panel from another window shows what that window changed.
+    bool event(QEvent* event) override;
 
   private:
     // Widget building (frmPanelLayout.cpp).
@@ -246,7 +273,6 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     void setLauncherEnabled(QToolButton* button, bool enabled);
     void applyModemStateToLaunchers(bool forLoading);
     void readSimPhonebookSizes();
-    void released(QToolButton* button);
 
     // Tree and list helpers.
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& icon);
@@ -318,6 +344,7 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     QToolButton* ssrExportSMS = nullptr;
     QLineEdit* txtSMSNo = nullptr;
     QPushButton* cmdSMSTo = nullptr;
+    QPushButton* cmdSaveContact = nullptr;
     QPlainTextEdit* txtMsg = nullptr;
     QLabel* lblSMSFrom = nullptr;
     QLabel* lblSMSRecvTime = nullptr;
@@ -356,6 +383,7 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     QPushButton* lblRejectCall = nullptr;
     QPushButton* lblKeypad = nullptr;
     QPushButton* lblModemPhone = nullptr;
+    QPushButton* lblSaveContact = nullptr;
     QLabel* lblDuration = nullptr;
 
   private:
@@ -368,8 +396,11 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_loaded = false;
     bool m_shuttingDown = false;
+    bool m_terminated = false;  // the exit routine ran; closing again does nothing
     bool m_buildingTree = false;
-    bool m_renaming = false;  // a new folder's name is being typed
+    bool m_renaming = false;   // a new folder's name is being typed
+    QVariantList m_listStamp;  // the database as the phonebook list shown was read from it
+    QString m_nodeJustShown;   // key of the node a selection showed, which its click need not show again
     int m_antenna = 0;
     int m_smsListFailures = 0;
     QPixmap m_antennaPictures[5];

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,8 +106,9 @@ class TreeDropFilter : public QObject {
             }
             case QEvent::Drop: {
                 auto* drop = static_cast<QDropEvent*>(event);
-                m_panel.tvwSMSPhone_DropRows(m_tree.itemAt(drop->position().toPoint()),
-                                             PanelListModel::rowsOf(drop->mimeData()));
+                const PanelListModel::Dragged dragged = PanelListModel::draggedOf(drop->mimeData());
+                m_panel.tvwSMSPhone_DropMessages(m_tree.itemAt(drop->position().toPoint()), dragged.source,
+                                                 dragged.keys);
                 drop->acceptProposedAction();
                 return true;
             }
@@ -135,6 +137,8 @@ void frmPanel::connectCompose() {
     for (const auto& [name, handler] : commands)
         setCommand(QLatin1String(name), [this, handler] { (this->*handler)(); });
     connect(cmdSMSTo, &QPushButton::clicked, this, [this] { cmdSMSTo_Click(); });
+    connect(cmdSaveContact, &QPushButton::clicked, this, [this] { cmdSaveContact_Click(); });
+    connect(lblSaveContact, &QPushButton::clicked, this, [this] { lblSaveContact_Click(); });
     connect(txtSMSNo, &QLineEdit::textEdited, this, [this] { txtSMSNo_KeyPress(); });
     connect(txtMsg, &QPlainTextEdit::textChanged, this, [this] { txtMsg_Change(); });
     lvwDetail->setDragEnabled(true);
@@ -143,6 +147,24 @@ void frmPanel::connectCompose() {
     tvwSMSPhone->viewport()->setAcceptDrops(true);
     tvwSMSPhone->viewport()->installEventFilter(new TreeDropFilter(*this, *tvwSMSPhone));
     txtMsg_Change();
+}
+
+void frmPanel::setContactSaver(std::function<bool(const QString& number)> saver) {
+    saveContact = std::move(saver);
+    for (QPushButton* b : {cmdSaveContact, lblSaveContact}) b->setEnabled(bool(saveContact));
+}
+
+void frmPanel::saveAsContact(const QString& number) {
+    // The new name is shown wherever the number is.
+    if (saveContact && saveContact(number.trimmed())) Panel_ScreenInit(m_listCode);
+}
+
+void frmPanel::cmdSaveContact_Click() {
+    saveAsContact(lblReplySMSNo->text());
+}
+
+void frmPanel::lblSaveContact_Click() {
+    saveAsContact(txtPhoneNo->text());
 }
 
 void frmPanel::setRecipientPicker(std::function<QStringList()> picker) {
@@ -163,6 +185,14 @@ int frmPanel::sendToRecipients(const QString& text, bool completedBox) {
         message(QStringLiteral("MBOX_ENTER_MESSAGE"), Prompter::Exclamation);
         return -1;
     }
+    // Without a modem every number would wait out the reply time on a port that is gone.
+    const auto refusedWithoutModem = [this] {
+        if (modemUsable()) return false;
+        message(QStringLiteral("MBOX_SMS_KEPT_NO_MODEM"), Prompter::Exclamation);
+        setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
+        return true;
+    };
+    if (refusedWithoutModem()) return -1;
     ModemSMS& sms = ModemSMS::of(m_ctx);
     int sent = 0;
     int failures = 0;
@@ -173,7 +203,14 @@ int frmPanel::sendToRecipients(const QString& text, bool completedBox) {
             gFunct_DispMsg(m_ctx, recipient + u' ' + tr("IS_INVALID"), Prompter::Exclamation, 1);
             continue;
         }
-        for (QString number : recipientNumbers(m_ctx, recipient)) {
+        const QStringList numbers = recipientNumbers(m_ctx, recipient);
+        if (numbers.isEmpty()) {
+            gFunct_DispMsg(m_ctx, recipient + u' ' + tr("HAS_NO_MEMBERS"), Prompter::Exclamation, 1);
+            continue;
+        }
+        // The box above let the modem go away.
+        if (refusedWithoutModem()) return sent == 0 ? -1 : failures;
+        for (QString number : numbers) {
             // A number is recognised with its blanks, but the modem takes digits only.
             number.remove(u' ');
             if (sent > 0) Global(m_ctx).Global_DelayInSec(kSecondsBetweenNumbers);
@@ -270,11 +307,40 @@ void frmPanel::Panel_Save() {
     if (m_listCode == QLatin1String("DFT")) Panel_ScreenInit(m_listCode);
 }
 
+QList<frmPanel::MessageRef> frmPanel::selectedMessages() const {
+    QList<MessageRef> chosen;
+    if (!isMessageList(m_listCode)) return chosen;
+    QModelIndexList rows = lvwDetail->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (const QModelIndex& i : rows) {
+        const QStringList& cells = lvwModel->row(i.row()).cells;
+        chosen.append({cells.value(kIndex), cells.value(kLoc)});
+    }
+    return chosen;
+}
+
+clsWMSMS* frmPanel::listHolding(const QString& box, const QString& loc, clsWMSMS& stored) const {
+    if (loc == QLatin1String("SIM")) {
+        if (box == QLatin1String("OBX")) return m_ctx.gclsSMSOutbox.get();
+        if (box == QLatin1String("DFT")) return m_ctx.gclsSMSDraft.get();
+        if (box == QLatin1String("IBX")) return m_ctx.gclsSMSInbox.get();
+        return nullptr;
+    }
+    if (!m_ctx.db || !stored.QueryToArray(box)) return nullptr;
+    return &stored;
+}
+
+bool frmPanel::modemUsable() {
+    if (m_ctx.gintModemState == 0 && tmrLinkWatch.isActive()) tmrLinkWatch_Timer();
+    // A modem without a usable SIM still answers at once; only a missing one would be waited for.
+    return m_ctx.gintModemState != 1;
+}
+
 void frmPanel::Panel_DelSMSList() {
     if (!isMessageList(m_listCode)) return;
-    QList<int> rows;
-    for (const QModelIndex& i : lvwDetail->selectionModel()->selectedRows()) rows << i.row();
-    if (rows.isEmpty()) {
+    const QString box = m_listCode;
+    const QList<MessageRef> chosen = selectedMessages();
+    if (chosen.isEmpty()) {
         message(QStringLiteral("MBOX_NO_RECORD"), Prompter::Information);
         return;
     }
@@ -288,22 +354,25 @@ void frmPanel::Panel_DelSMSList() {
         return n;
     };
     const int simBefore = simEntries();
-    QList<std::pair<QString, bool>> messages;
-    for (int row : rows) {
-        const QStringList& cells = lvwModel->row(row).cells;
-        messages.append({cells.value(kIndex), cells.value(kLoc) == QLatin1String("SIM")});
-    }
-    for (const auto& [id, onSim] : messages) {
-        if (onSim)
+    bool simKept = false;
+    clsWMSMS stored(m_ctx);
+    for (const auto& [id, loc] : chosen) {
+        // Found again after the question: a message deleted meanwhile is not there any more.
+        const clsWMSMS* list = listHolding(box, loc, stored);
+        if (!list || list->GetLocalIndex(id) < 0) continue;
+        if (loc != QLatin1String("SIM"))
+            Panel_DelSMSfromPC(id, box);
+        else if (modemUsable())
             ModemSMS::of(m_ctx).Modem_DelSMS(id);
         else
-            Panel_DelSMSfromPC(id, m_listCode);
+            simKept = true;
     }
     if (m_ctx.gclsModem)
         m_ctx.gclsModem->intSMSCnt = int16_t(std::max(0, m_ctx.gclsModem->intSMSCnt - (simBefore - simEntries())));
-    Panel_ScreenInit(m_listCode);
+    if (isMessageList(m_listCode)) Panel_ScreenInit(m_listCode);
     Global_ClearPanelDisplay();
     setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
+    if (simKept) message(QStringLiteral("MBOX_SIM_SMS_KEPT_NO_MODEM"), Prompter::Exclamation);
 }
 
 bool frmPanel::Panel_DelSMSfromPC(const QString& id, const QString& box) {
@@ -322,24 +391,26 @@ bool frmPanel::Panel_DelSMSfromPC(const QString& id, const QString& box) {
 }
 
 void frmPanel::ssrExportSMS_Click() {
-    QList<int> rows;
-    if (isMessageList(m_listCode))
-        for (const QModelIndex& i : lvwDetail->selectionModel()->selectedRows()) rows << i.row();
+    QModelIndexList rows;
+    if (isMessageList(m_listCode)) rows = lvwDetail->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
         gFunct_DispMsg(m_ctx, QStringLiteral("No messages selected!"), Prompter::Exclamation, 1);
         return;
     }
     std::sort(rows.begin(), rows.end());
-    const QString path =
+    // The lines are made before the dialog opens: the rows may move while it is open.
+    QString lines;
+    for (const QModelIndex& i : rows) {
+        const QStringList& cells = lvwModel->row(i.row()).cells;
+        for (int column : {kStatus, kParty, kDateTime}) lines += csvField(cells.value(column), false) + u',';
+        lines += csvField(messageTextOfRow(i.row()), true) + QStringLiteral("\r\n");
+    }
+    QString path =
         m_ctx.prompter->saveFileName(Get_Text(m_ctx, QStringLiteral("EXPORT_SMS")), QStringLiteral("txt Files (*.txt)"),
                                      QDir(m_ctx.programFolder).filePath(QStringLiteral("export sms")));
     if (path.isEmpty()) return;
-    QString lines;
-    for (int row : rows) {
-        const QStringList& cells = lvwModel->row(row).cells;
-        for (int column : {kStatus, kParty, kDateTime}) lines += csvField(cells.value(column), false) + u',';
-        lines += csvField(messageTextOfRow(row), true) + QStringLiteral("\r\n");
-    }
+    // The filter names text files; a name typed without an extension gets theirs.
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(lines.toUtf8()) < 0) {
         gFunct_ErrorReport(m_ctx, QStringLiteral("frmPanel"), QStringLiteral("ssrExportSMS_Click"),
@@ -351,6 +422,10 @@ void frmPanel::ssrExportSMS_Click() {
 // Business cards.
 
 bool frmPanel::Panel_SendBusinessCard() {
+    if (lblBCNameData->text().trimmed().isEmpty()) {
+        message(QStringLiteral("MBOX_NO_BC_FOR_SENDING"), Prompter::Information);
+        return false;
+    }
     clsWMContact card(m_ctx);
     ContactRecord fields;
     fields.loc = QStringLiteral("PC");
@@ -402,8 +477,9 @@ QString frmPanel::messageTextOfRow(int row) const {
     return list ? list->GetSMSText(cells.value(kIndex)) : cells.value(kMessage);
 }
 
-bool frmPanel::tvwSMSPhone_DropRows(QTreeWidgetItem* node, const QList<int>& rows) {
-    if (!node || rows.isEmpty() || !isMessageList(m_listCode)) return false;
+bool frmPanel::tvwSMSPhone_DropMessages(QTreeWidgetItem* node, const QString& source,
+                                        const QList<QStringList>& messages) {
+    if (!node || messages.isEmpty() || !isMessageList(source)) return false;
     const QString key = node->data(0, Qt::UserRole).toString();
     static const QHash<QString, QString> kRefusals{{QStringLiteral("1X"), QStringLiteral("CANNOT_COPY_SMS_TO_INBOX")},
                                                    {QStringLiteral("2X"), QStringLiteral("CANNOT_COPY_SMS_TO_OUTBOX")},
@@ -414,20 +490,24 @@ bool frmPanel::tvwSMSPhone_DropRows(QTreeWidgetItem* node, const QList<int>& row
     }
     if (!key.endsWith(QLatin1String("SMS"))) return false;
     const int32_t folder = key.chopped(3).toInt();
-    const bool fromFolder = m_listCode.startsWith(u'F');
-    if (m_listCode == smsFolderBox(folder)) return false;
+    const bool fromFolder = source.startsWith(u'F');
+    if (source == smsFolderBox(folder)) return false;
     bool filed = false;
-    for (int row : rows) {
-        const SMSRecord* record = recordOfRow(row);
-        if (!record) continue;
+    clsWMSMS stored(m_ctx);
+    for (const QStringList& message : messages) {
+        const QString id = message.value(0);
+        clsWMSMS* list = listHolding(source, message.value(1), stored);
+        const int16_t k = list ? list->GetLocalIndex(id) : -1;
+        if (k < 0) continue;
+        const SMSRecord record = list->records().at(k);
         // Messages in the boxes are copied into the folder; a folder's own messages move.
         if (fromFolder)
-            filed |= sms_msg_move_to_folder(m_ctx, folder, record->SMSid);
+            filed |= sms_msg_move_to_folder(m_ctx, folder, record.SMSid);
         else
-            filed |= sms_msg_add_to_folder(m_ctx, folder, messageTextOfRow(row), record->SMSPhoneNo,
-                                           record->SMSDateTime, record->SMSStatus);
+            filed |= sms_msg_add_to_folder(m_ctx, folder, list->GetSMSText(id), record.SMSPhoneNo, record.SMSDateTime,
+                                           record.SMSStatus);
     }
-    if (filed) Panel_ScreenInit(m_listCode);
+    if (filed && isMessageList(m_listCode)) Panel_ScreenInit(m_listCode);
     return filed;
 }
 

@@ -87,8 +87,9 @@ QIcon frmPanel::nodeIcon(const QString& name) const {
 }
 
 QToolButton* frmPanel::launcher(const char* name, const char* captionKey) {
+    // A plain button: it springs back after its action, and a screen reader's press opens its
+    // window (a toggle button would only offer to stay pressed).
     auto* b = named(new QToolButton(this), name);
-    b->setCheckable(true);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setIconSize(kLauncherIcon);
@@ -236,6 +237,11 @@ QFrame* frmPanel::buildMessagePane() {
     to->addWidget(cmdSMSTo);
     to->addWidget(txtSMSNo, 1);
     lblSMSFrom = named(new QLabel(fraSMS), "lblSMSFrom");
+    cmdSaveContact = named(new QPushButton(fraSMS), "cmdSaveContact");
+    cmdSaveContact->setEnabled(false);
+    auto* from = new QHBoxLayout;
+    from->addWidget(lblSMSFrom, 1);
+    from->addWidget(cmdSaveContact);
     lblSMSRecvTime = named(new QLabel(fraSMS), "lblSMSRecvTime");
     lblReplySMSNo = named(new QLabel(fraSMS), "lblReplySMSNo");
     lblReplySMSNo->setVisible(false);
@@ -249,7 +255,7 @@ QFrame* frmPanel::buildMessagePane() {
     counter->addStretch(1);
     counter->addWidget(lblMsgCounter);
     v->addLayout(to);
-    v->addWidget(lblSMSFrom);
+    v->addLayout(from);
     v->addWidget(lblSMSRecvTime);
     v->addWidget(txtMsg, 1);
     v->addLayout(counter);
@@ -333,6 +339,8 @@ QFrame* frmPanel::buildDialPad() {
     lblModemPhone = named(new QPushButton(fraDialPad), "lblModemPhone");
     lblDuration = named(new QLabel(fraDialPad), "lblDuration");
     lblModemPhone->setEnabled(false);
+    lblSaveContact = named(new QPushButton(fraDialPad), "lblSaveContact");
+    lblSaveContact->setEnabled(false);
     g->addWidget(txtPhoneNo, 0, 0, 1, kKeypadColumns - 2);
     g->addWidget(lblKeypad, 0, kKeypadColumns - 2, 1, 2);
     g->addWidget(lblMakeCall, 1, 0, 1, 2);
@@ -344,10 +352,15 @@ QFrame* frmPanel::buildDialPad() {
         auto* b = new QPushButton(key, fraDialPad);
         b->setObjectName(keypadKeyName(key));
         b->setAccessibleName(key);
+        // Keys of one character need no button's usual width: the pad that appears when a call
+        // rings fits in the room of the reader above it and leaves the list its width.
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 2 * b->fontMetrics().height());
         g->addWidget(b, 2 + i / kKeypadColumns, i % kKeypadColumns);
         ++i;
     }
-    g->addWidget(lblDuration, 4, 0, 1, kKeypadColumns, Qt::AlignHCenter);
+    g->addWidget(lblDuration, 4, 0, 1, kKeypadColumns - 2, Qt::AlignHCenter);
+    g->addWidget(lblSaveContact, 4, kKeypadColumns - 2, 1, 2);
     return fraDialPad;
 }
 
@@ -452,13 +465,16 @@ void frmPanel::applyTexts() {
     lblRejectCall->setText(text("FRMPANEL_lblRejectCall"));
     lblKeypad->setText(text("FRMPANEL_lblclear"));
     lblModemPhone->setText(text("FRMPANEL_lblModemPhone"));
+    for (QPushButton* b : {cmdSaveContact, lblSaveContact}) b->setText(text("FRMPANEL_SAVE_AS_CONTACT"));
     // Controls without a caption of their own are named after the label beside them.
     tvwSMSPhone->setAccessibleName(lblPhoneBook->text());
     lvwDetail->setAccessibleName(lblListViewTitle->text());
     txtMsg->setAccessibleName(text("FRMPANEL_lvwDetail_message"));
     txtSMSNo->setAccessibleName(cmdSMSTo->text());
     txtPhoneNo->setAccessibleName(text("FRMPANEL_lvwDetail_phoneno"));
+    // The status line reads as its text (set with it), the caption describing it.
     lblStatus->setAccessibleName(lblStatusCap->text());
+    lblStatus->setAccessibleDescription(lblStatusCap->text());
     picAntenna->setAccessibleName(text("FRMPANEL_picAntenna"));
     imgGPRS->setAccessibleName(QStringLiteral("GPRS"));
     // The card's values are named after their captions.
@@ -466,7 +482,8 @@ void frmPanel::applyTexts() {
         if (QWidget* value = caption->buddy()) value->setAccessibleName(caption->text());
     for (QToolButton* b : {lblHelp, lblMinimize, lblExit, lblNewFolder, lblDeleteFolder})
         b->setAccessibleName(b->text());
-    for (QPushButton* b : {cmdSMSTo, lblMakeCall, lblRejectCall, lblKeypad, lblModemPhone})
+    for (QPushButton* b :
+         {cmdSMSTo, lblMakeCall, lblRejectCall, lblKeypad, lblModemPhone, cmdSaveContact, lblSaveContact})
         b->setAccessibleName(b->text());
     chkDByte->setAccessibleName(chkDByte->text());
 }
@@ -503,7 +520,7 @@ void frmPanel::loadPictures() {
         const QPixmap down = picture(base + QStringLiteral("-down.png"));
         QIcon icon;
         if (!up.isNull()) icon.addPixmap(up, QIcon::Normal, QIcon::Off);
-        if (!down.isNull()) icon.addPixmap(down, QIcon::Normal, QIcon::On);
+        if (!down.isNull()) icon.addPixmap(down, QIcon::Active, QIcon::Off);  // under the pointer
         b->setIcon(icon);
         // The pictures carry the caption in the language: shown whole, without a second caption.
         if (!up.isNull()) {

@@ -8,6 +8,7 @@
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "platform/Prompter.h"
+#include "store/ContactLookup.h"
 #include "store/clsWMContact.h"
 #include "store/clsWMSMS.h"
 
@@ -101,7 +102,7 @@ bool frmPanel::fillMessages(const QString& code) {
     if (loaded) {
         rows.reserve(items.size());
         for (const SMSListItem& i : items)
-            rows.append({{i.statusText, i.party, i.dateTime, i.message, i.index, i.loc}, i.bold});
+            rows.append({{i.statusText, i.party, smsDateDisplay(i.dateTime), i.message, i.index, i.loc}, i.bold});
     }
     lvwModel->setRows(std::move(rows));
     return loaded;
@@ -120,11 +121,13 @@ bool frmPanel::fillPhonebook(const QString& code) {
                                                       : QStringLiteral("FRMCONTACT__STA_PC_PHONEBOOK"));
     const bool loaded = Phonebook(m_ctx).Global_LoadToPhoneList(rows, title) != 0;
     lvwModel->setRows(loaded ? std::move(rows.rows) : QList<PanelListModel::Row>());
+    if (m_ctx.db) m_listStamp = databaseStamp(*m_ctx.db);
     return loaded;
 }
 
 bool frmPanel::Panel_ScreenInit(const QString& code) {
     if (!Panel_PrepareListView(code)) return false;
+    lvwModel->setDragKeys(isMessageList(code) ? QList<int>{kIndex, kLoc} : QList<int>{}, code);
     if (!isMessageList(code)) return fillPhonebook(code);
     if (!fillMessages(code)) return false;
     // Newest first, so that a message that just came is on top.
@@ -149,7 +152,9 @@ void frmPanel::Panel_EnableDisable(bool phonebook) {
         m_listCode = QStringLiteral("IBX");
     }
     lblListViewTitle->setText(m_listTitle);
+    m_buildingTree = true;
     if (QTreeWidgetItem* first = tvwSMSPhone->topLevelItem(0)) tvwSMSPhone->setCurrentItem(first);
+    m_buildingTree = false;
     Panel_ScreenInit(m_listCode);
     Global_ClearPanelDisplay();
 }
@@ -194,14 +199,17 @@ void frmPanel::showMessage(int row) {
     const PanelListModel::Row& item = lvwModel->row(row);
     const QString id = item.cells.value(kIndex);
     showMessageText(messageTextOfRow(row));
-    const bool received = m_listCode == QLatin1String("IBX");
+    // A folder holds both kinds: the captions follow the message, not the list.
+    const SMSRecord* record = recordOfRow(row);
+    const bool received =
+        record ? record->SMSStatus.startsWith(QLatin1String("REC")) : m_listCode == QLatin1String("IBX");
     lblSMSFrom->setText(
         Get_Text(m_ctx, received ? QStringLiteral("FRMPANEL_lblSMSFrom") : QStringLiteral("FRMPANEL_lblSMSto")) + u' ' +
         item.cells.value(kParty));
     lblSMSRecvTime->setText(Get_Text(m_ctx, received ? QStringLiteral("FRMPANEL_lblSMSRecvTime")
                                                      : QStringLiteral("FRMPANEL_lblSMSSendTime")) +
                             u' ' + item.cells.value(kDateTime));
-    if (const SMSRecord* record = recordOfRow(row)) lblReplySMSNo->setText(record->SMSPhoneNo);
+    if (record) lblReplySMSNo->setText(record->SMSPhoneNo);
     Label4->setText(QStringLiteral("SMS ID = ") + id);
     if (item.cells.value(kStatus) == Get_Text(m_ctx, QStringLiteral("STA_SMS_STATUS_NEW"))) markRead(row);
 }

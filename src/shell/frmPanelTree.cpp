@@ -125,6 +125,14 @@ void frmPanel::tvwSMSPhone_NodeClick(QTreeWidgetItem* node) {
     tvwSMSPhone->setFocus();
 }
 
+void frmPanel::showNode(QTreeWidgetItem* node) {
+    if (!node) return;
+    m_buildingTree = true;
+    tvwSMSPhone->setCurrentItem(node);
+    m_buildingTree = false;
+    tvwSMSPhone_NodeClick(node);
+}
+
 void frmPanel::lblNewFolder_Click() {
     const QString parentKey = keyOf(selectedNode());
     const int32_t parent = folderOf(parentKey);
@@ -133,18 +141,25 @@ void frmPanel::lblNewFolder_Click() {
     m_buildingTree = true;
     QTreeWidgetItem* node = addNode(parent == 0 ? nullptr : findNode(parentKey), smsFolderKey(folder),
                                     QStringLiteral("Folder"), QStringLiteral("folder"));
-    m_buildingTree = false;
     if (node->parent()) node->parent()->setExpanded(true);
     tvwSMSPhone->setCurrentItem(node);
+    m_buildingTree = false;
     m_listCode = smsFolderBox(folder);
+    m_listTitle = node->text(0);
+    lblListViewTitle->setText(m_listTitle);
+    Panel_PrepareListView(m_listCode);
     lvwModel->clearRows();
+    Global_ClearPanelDisplay();
     m_renaming = true;
     tvwSMSPhone->editItem(node);
 }
 
 void frmPanel::lblDeleteFolder_Click() {
-    QTreeWidgetItem* node = selectedNode();
-    const int32_t folder = folderOf(keyOf(node));
+    // The node is named by its key: the question runs the event loop, and a resize meanwhile
+    // builds the tree again.
+    const QTreeWidgetItem* selected = selectedNode();
+    const QString key = keyOf(selected);
+    const int32_t folder = folderOf(key);
     // The inbox, outbox, drafts and phonebooks are not folders.
     if (folder == 0) return;
     if (sms_folder_count_messages(m_ctx, folder) > 0 || sms_folder_count_children(m_ctx, folder) > 0) {
@@ -152,12 +167,21 @@ void frmPanel::lblDeleteFolder_Click() {
         return;
     }
     const QString question =
-        Get_Text(m_ctx, QStringLiteral("ARE_U_SURE_DELETE_FOLDER")) + QStringLiteral(" (") + node->text(0) + u')';
+        Get_Text(m_ctx, QStringLiteral("ARE_U_SURE_DELETE_FOLDER")) + QStringLiteral(" (") + selected->text(0) + u')';
     if (m_ctx.prompter->messageBox(question, Prompter::Question | Prompter::YesNo,
                                    Get_Text(m_ctx, QStringLiteral("VANTOR_DESKMATE"))) != Prompter::Yes)
         return;
+    // A message filed or a folder made meanwhile keeps the folder.
+    if (sms_folder_count_messages(m_ctx, folder) > 0 || sms_folder_count_children(m_ctx, folder) > 0) {
+        message(QStringLiteral("CANNOT_DELETE_FOLDER"), Prompter::Exclamation);
+        return;
+    }
     if (!sms_folder_delete(m_ctx, folder)) return;
-    delete node;
+    m_buildingTree = true;
+    delete findNode(key);
+    m_buildingTree = false;
+    // The list of a folder that is gone gives way to the inbox.
+    if (m_listCode == smsFolderBox(folder)) showNode(findNode(kInboxKey));
 }
 
 }  // namespace dm

@@ -9,16 +9,6 @@ namespace {
 
 const QString kModule = QStringLiteral("ContactLookup");
 
-// What changes when any connection writes to the database or its schema changes.
-QVariantList databaseStamp(clsWMDBConnect& db) {
-    auto rs = db.QueryRecordset(
-        QStringLiteral("SELECT total_changes() AS changes, (SELECT data_version FROM pragma_data_version) AS data, "
-                       "(SELECT schema_version FROM pragma_schema_version) AS schema"));
-    if (!rs || rs->isEOF()) return {};
-    return {rs->Fields(QStringLiteral("changes")), rs->Fields(QStringLiteral("data")),
-            rs->Fields(QStringLiteral("schema"))};
-}
-
 bool addRows(Deskmate& ctx, NameIndex& index, const QString& sql, const QString& numberField,
              const QString& nameField) {
     auto rs = ctx.db->QueryRecordset(sql);
@@ -80,6 +70,15 @@ QString nameIn(const NameIndex* index, const QString& trimmed) {
 }
 
 }  // namespace
+
+QVariantList databaseStamp(clsWMDBConnect& db) {
+    auto rs = db.QueryRecordset(
+        QStringLiteral("SELECT total_changes() AS changes, (SELECT data_version FROM pragma_data_version) AS data, "
+                       "(SELECT schema_version FROM pragma_schema_version) AS schema"));
+    if (!rs || rs->isEOF()) return {};
+    return {rs->Fields(QStringLiteral("changes")), rs->Fields(QStringLiteral("data")),
+            rs->Fields(QStringLiteral("schema"))};
+}
 
 QString GetNameByNumber(Deskmate& ctx, const QString& number) {
     const QString trimmed = number.trimmed();

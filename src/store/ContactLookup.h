@@ -18,6 +18,11 @@ struct NameLookupCache {
     QVariantList stamp;
 };
 
+class clsWMDBConnect;
+
+// What changes when any connection writes to the database or its schema changes.
+QVariantList databaseStamp(clsWMDBConnect& db);
+
 // The name shown for a number: the best-matching SIM, PC or Outlook contact with a name, or the
 // trimmed number itself when none matches; empty for an empty number.
 QString GetNameByNumber(Deskmate& ctx, const QString& number);

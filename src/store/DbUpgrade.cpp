@@ -59,10 +59,12 @@ void runSteps(SqlConnection& conn, const std::vector<Step>& steps, const std::fu
 
 void db_upgrade(const Deskmate& ctx) {
     const QString settings = QLatin1String(kSettingColumns);
+    // The scratch table is normally absent and the import table may be: dropping what is not
+    // there is no error worth an event line at every start.
     const std::vector<Step> steps = {
-        {"db_upgrade: 2", "drop table kooltuo"},
+        {"db_upgrade: 2", "drop table if exists kooltuo"},
         {"db_upgrade: 3", QLatin1String(kCreateKooltuo)},
-        {"", "drop table pelican"},
+        {"", "drop table if exists pelican"},
         {"db_upgrade: 4", ""},
         {"db_upgrade: 5", ""},
         {"db_upgrade: 6", ""},
@@ -73,7 +75,7 @@ void db_upgrade(const Deskmate& ctx) {
         {"db_upgrade: 11", "update tblSMS set SMSBoxType = 'DFT'where SMSBoxType = 'DRAFT'"},
         {"db_upgrade: 12", "update tblSMS set SMSStatus = 'STO SENT'where SMSStatus = 'Sent'"},
         {"db_upgrade: 13", "update tblSMS set SMSStatus = 'STO UNSENT'where SMSStatus = 'Unsent'"},
-        {"db_upgrade: 14", "drop table pelican"},
+        {"db_upgrade: 14", "drop table if exists pelican"},
         {"db_upgrade: 15", "create table pelican " + settings},
         {"db_upgrade: 16", "insert into pelican select * from tblsetting", Role::CopyOut},
         {"db_upgrade: 17", "drop table tblsetting", Role::DropOriginal},

@@ -53,6 +53,10 @@ TEST_F(StartupFixture, StartsAndLoadsToReady) {
     const QJsonObject settings = modem.stateJson().value(QStringLiteral("settings")).toObject();
     EXPECT_EQ(settings.value(QStringLiteral("cmgf")).toInt(-1), 0);
     EXPECT_EQ(ends, 0);
+    // Neither the upgrade's drops of absent tables nor the fifteen COM numbers without a device
+    // are errors.
+    EXPECT_FALSE(events().contains(QStringLiteral("#Error@db_upgrade"))) << events().toStdString();
+    EXPECT_FALSE(events().contains(QStringLiteral("#Error @frmComms"))) << events().toStdString();
 }
 
 TEST_F(StartupFixture, SwitchesTheRadioOn) {

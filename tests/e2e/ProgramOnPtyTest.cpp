@@ -25,6 +25,15 @@ TEST(ProgramOnPty, StartsAgainstTheSimulatorAndListsItsMessages) {
     SimulatorProcess sim;
     ASSERT_TRUE(sim.start(QStringLiteral(DM_SOURCE_DIR "/data/demo/scenario.json"))) << sim.errors().toStdString();
 
+    // The panel's message timer lists the SIM, and the modem marks what was listed as read.
+    auto unread = [&] {
+        int count = 0;
+        for (const QJsonValue m : sim.state()[QStringLiteral("sim")][QStringLiteral("messages")].toArray())
+            count += m[QStringLiteral("status")].toString() == QLatin1String("REC UNREAD");
+        return count;
+    };
+    ASSERT_GT(unread(), 0);
+
     ProgramProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -44,15 +53,9 @@ TEST(ProgramOnPty, StartsAgainstTheSimulatorAndListsItsMessages) {
     EXPECT_TRUE(events.contains(QLatin1String("Main: com port detected = 1")));
 
     EXPECT_EQ(sim.state()[QStringLiteral("settings")][QStringLiteral("cmgf")].toInt(-1), 0);
+    // A normal start writes no error lines.
+    EXPECT_FALSE(events.contains(QLatin1String("#Error"))) << events.toStdString();
 
-    // The panel's message timer lists the SIM, and the modem marks what was listed as read.
-    auto unread = [&] {
-        int count = 0;
-        for (const QJsonValue m : sim.state()[QStringLiteral("sim")][QStringLiteral("messages")].toArray())
-            count += m[QStringLiteral("status")].toString() == QLatin1String("REC UNREAD");
-        return count;
-    };
-    ASSERT_GT(unread(), 0);
     QElapsedTimer listing;
     listing.start();
     while (unread() > 0 && listing.elapsed() < kReadyBoundMs) program.process.waitForFinished(200);

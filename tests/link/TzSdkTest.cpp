@@ -54,14 +54,16 @@ TEST_F(Discovery, GivesZeroAfterALittleOverEightSecondsWithoutAModem) {
     EXPECT_LE(took, 9010);
 }
 
-TEST_F(Discovery, LoadingTracesPortsThatCannotOpen) {
+TEST_F(Discovery, LoadingOpensThePortsThatHaveADevice) {
     attach(4);
     ctx.gintTraceLevel = 2;
     load();
     QString trace = eventFile();
     EXPECT_TRUE(trace.contains(QStringLiteral("frmComms.Form_load: Close port 16")));
     EXPECT_TRUE(trace.contains(QStringLiteral("frmComms.Form_load: Init mscomm1 4")));
-    EXPECT_EQ(trace.count(QStringLiteral("#Error @frmComms.Form_load:Invalid port number")), 15);
+    // Numbers without a device are no fault: a normal start writes no error lines.
+    EXPECT_FALSE(trace.contains(QStringLiteral("#Error")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("frmComms.Form_load: no device for port 16")));
     EXPECT_TRUE(port(4)->isOpen());
     EXPECT_EQ(port(4)->settings(), QStringLiteral("115200,N,8,1"));
     EXPECT_EQ(port(4)->threshold(), 6);

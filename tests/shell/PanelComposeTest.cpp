@@ -351,7 +351,7 @@ TEST_F(PanelCompose, DropsAreRefusedByTheBoxesCopiedIntoFoldersAndMovedBetweenTh
     EXPECT_EQ(listColumn(kMessage), inbox) << "a copy leaves the inbox as it was";
     panel->tvwSMSPhone_NodeClick(node(smsFolderKey(first)));
     EXPECT_EQ(listColumn(kMessage), QStringList({"Meeting moved to 3pm"}));
-    EXPECT_EQ(listColumn(kParty), QStringList({"+33612345678"}));
+    EXPECT_EQ(listColumn(kParty), QStringList({"Alice"}));
 
     select({0});
     dropSelectionOn(smsFolderKey(second));

@@ -53,7 +53,8 @@ TEST_F(PanelFixture, LoadsToReadyWithTheSimInboxListed) {
     EXPECT_FALSE(panel->tmr_SMS.isActive()) << "the SIM is listed once";
     // Newest first: the unread one came ten minutes after the other.
     EXPECT_EQ(listColumn(kMessage), QStringList({"Can you call me back?", "Meeting moved to 3pm"}));
-    EXPECT_EQ(listColumn(kParty), QStringList({"0612345679", "+33612345678"}));
+    // The SIM's contacts are read while loading, so its numbers are named from the start.
+    EXPECT_EQ(listColumn(kParty), QStringList({"Bob", "Alice"}));
     EXPECT_EQ(listColumn(kStatus), QStringList({"Unread", "Read"}));
     EXPECT_EQ(listColumn(kLoc), QStringList({"SIM", "SIM"}));
     EXPECT_TRUE(bold(*panel, 0));
@@ -292,7 +293,7 @@ TEST_F(PanelFixture, PrintingAMessageOrACard) {
     panel->Panel_Print(QStringLiteral("Printing messages..."));
     QStringList printed;
     for (const auto& line : printer->lines()) printed << line.text;
-    EXPECT_EQ(printed, QStringList({"Deskmate", "", "Inbox", "", "From: +33611111111", "Received: 26/03/01 09:00:00",
+    EXPECT_EQ(printed, QStringList({"Deskmate", "", "Inbox", "", "From: +33611111111", "Received: 01 Mar 26 09:00:00",
                                     "", "Content", "Line one", "Line two"}));
     EXPECT_TRUE(printer->lines().first().bold);
     EXPECT_FALSE(printer->lines().last().bold);
@@ -374,7 +375,7 @@ TEST_F(PanelFixture, NodesListTheirBoxesFoldersAndPhonebooks) {
     EXPECT_EQ(listColumn(kMessage), QStringList({"draft"}));
     panel->lvwDetail_ItemClick(0);
     EXPECT_EQ(find<QLabel>("lblSMSFrom")->text(), QStringLiteral("To: +33622222222"));
-    EXPECT_EQ(find<QLabel>("lblSMSRecvTime")->text(), QStringLiteral("Sent: 26/02/01 08:00:00"));
+    EXPECT_EQ(find<QLabel>("lblSMSRecvTime")->text(), QStringLiteral("Sent: 01 Feb 26 08:00:00"));
     click(3);
     EXPECT_EQ(panel->currentListCode(), smsFolderBox(folder));
     EXPECT_EQ(listColumn(kMessage), QStringList({"filed"}));

@@ -57,7 +57,7 @@ const QString kOldSms =
 
 }  // namespace
 
-TEST(DbUpgrade, FirstStartCreatesTheMissingTablesAndLogsTheFailingSteps) {
+TEST(DbUpgrade, FirstStartCreatesTheMissingTablesWithoutErrorLines) {
     UpgradeProgram p;
     p.makeDatabase({kOldSms, kOldSettings, "insert into tblsetting (SettingLanguage) values ('1')"});
     p.start();
@@ -69,8 +69,8 @@ TEST(DbUpgrade, FirstStartCreatesTheMissingTablesAndLogsTheFailingSteps) {
     EXPECT_EQ(p.column("select SettingLanguage from tblsetting"), QStringList{"1"});
 
     const QString events = p.events();
-    EXPECT_TRUE(events.contains("#Error@db_upgrade:no such table: kooltuo"));
-    EXPECT_TRUE(events.contains("#Error@db_upgrade:no such table: pelican"));
+    // The scratch table and the import table need not be there to be dropped.
+    EXPECT_FALSE(events.contains("#Error"));
     for (int step = 2; step <= 21; ++step) EXPECT_TRUE(events.contains(QString("db_upgrade: %1\n").arg(step))) << step;
     EXPECT_LT(events.indexOf("db_upgrade: 1 -- begins"), events.indexOf("db_upgrade: 2\n"));
     EXPECT_TRUE(events.trimmed().endsWith("db_upgrade: ends normally"));

@@ -334,6 +334,26 @@ void pump(Deskmate& ctx, int rounds) {
     }
 }
 
+// A call ringing while the inbox is read: the dial pad under the reader, the list as wide as
+// before; and the editor that stores the caller's number as a contact, opened from the pad.
+bool ringingOverMessages(const Args& args) {
+    Program program;
+    if (!program.run(args, QStringLiteral("0"))) return false;
+    frmPanel& window = *program.window;
+    showMessageIn(window, u'a', u'z');
+    program.line->modem().ring(QStringLiteral("+447700900777"));
+    pump(program.ctx, 5);
+    window.tmr_CallStatus_Timer();
+    bool ok = save(window, args, QStringLiteral("frmPanel-ringing-inbox"));
+    // The caller's number typed into the dial box, then "Save as contact".
+    window.txtPhoneNo->setText(QStringLiteral("+447700900777"));
+    frmEditContact editor(program.ctx, frmEditContact::Variant::Panel, &window);
+    editor.Form_Load();
+    editor.newContact(QStringLiteral("PC"), window.txtPhoneNo->text());
+    ok &= save(editor, args, QStringLiteral("frmEditContact2-from-call"));
+    return ok;
+}
+
 // The panel while a contact rings and during two calls, the call options window on them, and
 // the missed-call register.
 bool calls(const Args& args, const QString& setting, const QString& suffix) {
@@ -482,6 +502,7 @@ int main(int argc, char** argv) {
     ok &= desktop(args);
     ok &= composing(args);
     ok &= outboxAfterGroupSend(args);
+    ok &= ringingOverMessages(args);
     ok &= phonebook(args, QStringLiteral("0"), QString());
     ok &= phonebook(args, QStringLiteral("1"), QStringLiteral("-CH"));
     ok &= phonebook(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));

@@ -3,6 +3,7 @@
 #include "ContactListItem.h"
 #include "frmContact.h"
 #include "frmContactSave.h"
+#include "frmEditContact.h"
 #include "gsm/Phonebook.h"
 #include "platform/Deskmate.h"
 #include "platform/ModalHook.h"
@@ -57,6 +58,13 @@ void installPhonebookWindows(Deskmate& ctx, frmPanel& panel) {
         (*window)->activateWindow();
     };
     panel.setCommand(QStringLiteral("ssrExport"), [&ctx, &panel] { exportFromPanel(ctx, panel); });
+    // A number from a message or the dial box, stored as a new contact.
+    panel.setContactSaver([&ctx, &panel](const QString& number) {
+        frmEditContact editor(ctx, frmEditContact::Variant::Panel, &panel);
+        editor.Form_Load();
+        editor.newContact(QStringLiteral("PC"), number);
+        return (ctx.modal ? ctx.modal->exec(editor) : editor.exec()) == QDialog::Accepted;
+    });
     // The message pane's recipients are picked from the same window in its chooser mode.
     panel.setRecipientPicker([&ctx, &panel] {
         // As the contacts launcher does: the SIM's entries are read before the window lists them.
