@@ -20,6 +20,9 @@ class CallPanel {
     virtual void stopDurationTimer() {}
     virtual void showCallControls() {}
 
+    // The call status the last refresh wrote on the status line.
+    QString lastCallStatus;
+
   private:
     QString m_number;
 };

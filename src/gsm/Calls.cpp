@@ -19,6 +19,7 @@
 
 #include <QTime>
 #include <algorithm>
+#include <utility>
 
 namespace dm {
 
@@ -324,7 +325,7 @@ void Calls::Global_ShowCallStatus() {
     if (calls.isEmpty()) {
         panel.stopDurationTimer();
         panel.setDuration(QStringLiteral("00:00:00"));
-        modemUi(m_ctx).setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
+        showCallStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
         panel.setNumberBox(QString());
         panel.showCallControls();
         modem.blnInConversation = false;
@@ -338,8 +339,47 @@ void Calls::Global_ShowCallStatus() {
         std::any_of(calls.cbegin(), calls.cend(), [](const ListedCall& c) { return c.state >= 2 && c.state <= 5; });
     const QString text = callStatusText(calls);
     if (settingUp || text.isEmpty()) return;
-    modemUi(m_ctx).setStatus(text);
+    showCallStatus(text);
     panel.setNumberBox(callNames(calls, 0));
+}
+
+void Calls::showCallStatus(const QString& text) {
+    QString& last = callPanel(m_ctx).lastCallStatus;
+    if (text == last) return;
+    last = text;
+    modemUi(m_ctx).setStatus(text);
+}
+
+void Calls::followModemCalls(const QList<ListedCall>& listed) {
+    clsWMModem& modem = *m_ctx.gclsModem;
+    const QList<clsWMCall> known = modem.calls();
+    // The list is built anew in one go; the status is refreshed once afterwards by the caller.
+    const auto refresh = std::exchange(modem.onCallStatusChanged, nullptr);
+    int16_t released = 0;
+    while (!modem.calls().isEmpty()) {
+        const qsizetype before = modem.calls().size();
+        modem.ReleaseCurrentCall(3, int16_t(leadingNumber(modem.calls().constFirst().strIndex)), released);
+        if (modem.calls().size() == before) break;
+    }
+    QStringList held;
+    modem.strActiveCaller.clear();
+    for (const ListedCall& call : listed) {
+        // The name and caller text the program had for the number go on with it.
+        const auto same = std::find_if(known.cbegin(), known.cend(),
+                                       [&](const clsWMCall& c) { return c.strCallPhone == call.number; });
+        const QString name = same != known.cend() ? same->strCallName : call.name;
+        const QString caller = same != known.cend()    ? same->strCaller
+                               : call.number.isEmpty() ? QStringLiteral("UNKNOWN")
+                                                       : call.number;
+        const QString status = call.state == 0 ? QStringLiteral("2") : QStringLiteral("1");
+        int16_t index = int16_t(leadingNumber(call.index));
+        bool added = false;
+        modem.AddCallToList(call.number, name, caller, status, index, added);
+        if (added && call.state != 0) held << caller;
+    }
+    modem.strHoldCaller = held.join(QStringLiteral(", "));
+    modem.blnInConversation = countCalls(listed, 0) > 0;
+    modem.onCallStatusChanged = refresh;
 }
 
 QString Calls::tmrDuration_Timer() {

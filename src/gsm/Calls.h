@@ -45,6 +45,9 @@ class Calls {
     QList<ListedCall> queryCallList();
     // The panel's call-status timer tick.
     void Global_ShowCallStatus();
+    // Makes the program's call list the modem's own: calls it no longer lists leave, the others
+    // take its states (active or held). For actions the modem is told of directly.
+    void followModemCalls(const QList<ListedCall>& listed);
     // The panel's duration timer tick: now - dtStartTime as "hh:mm:ss".
     QString tmrDuration_Timer();
 
@@ -53,6 +56,9 @@ class Calls {
     // Takes a call the network ended off the call list: code "1X" by index, "1" the active one.
     void releaseListed(const QString& code, int index);
     int16_t alert(const QString& reply, int16_t& counter, const QString& prefix);
+    // The status line is written when the call status changed, so that what other services show
+    // in between (a new message, the new-call hint) stays until there is news of the calls.
+    void showCallStatus(const QString& text);
 
     Deskmate& m_ctx;
 };

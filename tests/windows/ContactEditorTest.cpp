@@ -72,7 +72,7 @@ TEST_F(ContactEditor, NumberBoxesTakeOnlyTheirKeysAndReportTheOthers) {
 
 TEST_F(ContactEditor, NameAndNumberAreCutToTheSimsLengths) {
     openEditor();
-    editor->newContact(QStringLiteral("PC"));
+    editor->newContact(QStringLiteral("SIM"));
     typeText(editor->txtName, QStringLiteral("Abcdefghijklmnopqrst"));
     EXPECT_EQ(editor->txtName->text(), QStringLiteral("Abcdefghijklmn"));
     EXPECT_EQ(editor->txtPhoneNo->maxLength(), 20);
