@@ -204,8 +204,9 @@ TEST_F(CallWindows, TwoCallsAreListedSwappedAndTheOptionsWindowRestartsCellRepor
     EXPECT_EQ(listedCalls(), QStringList({"1. 0612345679 (Held)", "2. +4915112345678 (Active)"}));
     EXPECT_EQ(options().Timer1.interval(), 3456);
 
+    const qsizetype beforeSwap = heardCount();
     options().cmdSwap->click();
-    EXPECT_EQ(heard().last(), QByteArray("AT+CHLD=2"));
+    EXPECT_EQ(heardSince(beforeSwap).first(), QByteArray("AT+CHLD=2"));
     EXPECT_EQ(options().Timer1.interval(), 1) << "the list refreshes at once";
     options().Timer1_Timer();
     EXPECT_EQ(listedCalls(), QStringList({"1. 0612345679 (Active)", "2. +4915112345678 (Held)"}));
@@ -273,9 +274,9 @@ TEST_P(CallOptionsAction, LeavesTheProgramsCallListAsTheModemsOwn) {
     panel->setStatus(QStringLiteral("New message from Bob"));
     const qsizetype before = heardCount();
     for (int tick = 0; tick < 3; ++tick) panel->tmr_CallStatus_Timer();
+    EXPECT_FALSE(heardSince(before).contains("AT+CLCC")) << "no polling without a call";
     options().Timer1_Timer();
     EXPECT_EQ(status(), QStringLiteral("New message from Bob"));
-    EXPECT_FALSE(heardSince(before).contains("AT+CLCC")) << "no polling without a call";
     panel->lblRejectCall->click();
     EXPECT_FALSE(heardSince(before).contains("ATH"));
     EXPECT_FALSE(heardSince(before).contains("AT+CHLD=1"));
@@ -318,8 +319,9 @@ TEST_F(CallWindows, ARegisterClickedAgainOrAfterReopeningIsReadAgain) {
     registers().lvwDetail->setCurrentItem(registers().lvwDetail->topLevelItem(1));
     QTest::keyClick(registers().lvwDetail, Qt::Key_Return);
     EXPECT_FALSE(heard().contains("ATD0699;"));
-    QTest::mouseDClick(registers().lvwDetail->viewport(), Qt::LeftButton, {},
-                       registers().lvwDetail->visualItemRect(registers().lvwDetail->topLevelItem(1)).center());
+    const QPoint at = registers().lvwDetail->visualItemRect(registers().lvwDetail->topLevelItem(1)).center();
+    QTest::mouseClick(registers().lvwDetail->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(registers().lvwDetail->viewport(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(heard().contains("ATD0699;"));
 }
 

@@ -241,8 +241,12 @@ TEST_F(PhonebookWiring, TheEditorCutsNothingStoredAndLimitsTypingForTheSimOnly) 
         trigger(editor.tbrTop, "KEY_SAVE");
         return editor.result();
     });
+    // A double-click is a click and then the second press.
+    QTreeWidgetItem* bart = window->lvwPhoneBook->topLevelItem(0);
+    clickItem(window->lvwPhoneBook, bart);
     QTest::mouseDClick(window->lvwPhoneBook->viewport(), Qt::LeftButton, {},
-                       window->lvwPhoneBook->visualItemRect(window->lvwPhoneBook->topLevelItem(0)).center());
+                       window->lvwPhoneBook->visualItemRect(bart).center());
+    EXPECT_EQ(shownMessages(), QStringList{text("MBOX_SAVE_PHONE_REC_OK")});
     const ContactRecord saved = pcContact(QStringLiteral("Bartholomew Jenkins"));
     EXPECT_EQ(saved.number, QStringLiteral("+442079460000001234567"));
     EXPECT_EQ(saved.email, QStringLiteral("bj@new.example"));

@@ -247,7 +247,7 @@ void frmCalls::closeEvent(QCloseEvent* event) {
 bool frmCalls::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tvwSetting->viewport() && event->type() == QEvent::MouseButtonPress) {
         const QTreeWidgetItem* node = tvwSetting->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        m_pressedOnShown = node && node == tvwSetting->currentItem() && !currentKey().isEmpty();
+        m_pressedOnShown = node && !currentKey().isEmpty() && node->data(0, Qt::UserRole).toString() == currentKey();
     }
     if (watched == lvwDetail && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {

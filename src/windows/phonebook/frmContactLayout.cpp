@@ -104,7 +104,9 @@ QWidget* frmContact::buildListColumn() {
     connect(lvwPhoneBook, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (m_mode != Mode::Browse || m_source == QLatin1String("O")) return;
         // The row double-clicked is the one edited, whatever a Ctrl or Shift click made of the selection.
-        lvwPhoneBook->setCurrentItem(item);
+        lvwPhoneBook->clearSelection();
+        lvwPhoneBook->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        item->setSelected(true);
         Contact_ShowEditContact(false);
     });
     lblRecords = new QLabel(column);

@@ -119,8 +119,7 @@ void frmContactSave::cmdOK_Click() {
         message(Get_Text(m_ctx, QStringLiteral("ERROR")) + QStringLiteral(": ") + path, Prompter::Critical);
         return;
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdBrowse, optExport, optImport})
-        w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdBrowse, optExport, optImport}) w->setEnabled(false);
     if (m_variant == Variant::SIM) {
         if (startSIMImport(*entries)) return;
     } else {
