@@ -20,8 +20,8 @@ class CallPanel {
     virtual void stopDurationTimer() {}
     virtual void showCallControls() {}
 
-    // The call status the last refresh wrote on the status line.
-    QString lastCallStatus;
+    // The calls as the last status refresh found them (index, state and number of each).
+    QString lastCallList;
 
   private:
     QString m_number;

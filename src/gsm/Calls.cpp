@@ -322,10 +322,15 @@ void Calls::Global_ShowCallStatus() {
         modem.blnInConversation = true;
     }
     m_ctx.intLastActiveCalls = int16_t(active);
+    // The status line is written when the calls changed since the last refresh, so that what
+    // other services show in between (a new message, the new-call hint) stays until then.
+    QString seen;
+    for (const ListedCall& c : calls) seen += c.index + u',' + QString::number(c.state) + u',' + c.number + u';';
+    const bool changed = seen != std::exchange(panel.lastCallList, seen);
     if (calls.isEmpty()) {
         panel.stopDurationTimer();
         panel.setDuration(QStringLiteral("00:00:00"));
-        showCallStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
+        if (changed) modemUi(m_ctx).setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
         panel.setNumberBox(QString());
         panel.showCallControls();
         modem.blnInConversation = false;
@@ -339,15 +344,8 @@ void Calls::Global_ShowCallStatus() {
         std::any_of(calls.cbegin(), calls.cend(), [](const ListedCall& c) { return c.state >= 2 && c.state <= 5; });
     const QString text = callStatusText(calls);
     if (settingUp || text.isEmpty()) return;
-    showCallStatus(text);
+    if (changed) modemUi(m_ctx).setStatus(text);
     panel.setNumberBox(callNames(calls, 0));
-}
-
-void Calls::showCallStatus(const QString& text) {
-    QString& last = callPanel(m_ctx).lastCallStatus;
-    if (text == last) return;
-    last = text;
-    modemUi(m_ctx).setStatus(text);
 }
 
 void Calls::followModemCalls(const QList<ListedCall>& listed) {

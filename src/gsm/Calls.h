@@ -56,9 +56,6 @@ class Calls {
     // Takes a call the network ended off the call list: code "1X" by index, "1" the active one.
     void releaseListed(const QString& code, int index);
     int16_t alert(const QString& reply, int16_t& counter, const QString& prefix);
-    // The status line is written when the call status changed, so that what other services show
-    // in between (a new message, the new-call hint) stays until there is news of the calls.
-    void showCallStatus(const QString& text);
 
     Deskmate& m_ctx;
 };
