@@ -78,7 +78,8 @@ bool Phonebook::finishPendingList() {
 bool Phonebook::selectSIMStorage() {
     finishPendingList();
     clsWMModem& modem = *m_ctx.gclsModem;
-    if (modem.strCurrPhoneBook == kSIMStorage) return true;
+    // Nothing chosen since the modem's state was reset: it is on its own default, the SIM's.
+    if (modem.strCurrPhoneBook == kSIMStorage || modem.strCurrPhoneBook.isEmpty()) return true;
     if (!Modem_SetPhoneStorage(kSIMStorage)) {
         gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("MBOX_SET_PHONE_STORAGE_ERR")) + u' ' + kSIMStorage,
                        Prompter::Exclamation, 2);
