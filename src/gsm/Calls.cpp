@@ -330,7 +330,9 @@ void Calls::Global_ShowCallStatus() {
     if (calls.isEmpty()) {
         panel.stopDurationTimer();
         panel.setDuration(QStringLiteral("00:00:00"));
-        if (changed) modemUi(m_ctx).setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
+        // A call the program still knew of (one no refresh saw) has ended too.
+        if (changed || modem.blnInConversation || !modem.calls().isEmpty())
+            modemUi(m_ctx).setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
         panel.setNumberBox(QString());
         panel.showCallControls();
         modem.blnInConversation = false;
