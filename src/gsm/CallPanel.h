@@ -20,6 +20,9 @@ class CallPanel {
     virtual void stopDurationTimer() {}
     virtual void showCallControls() {}
 
+    // The calls as the last status refresh found them (index, state and number of each).
+    QString lastCallList;
+
   private:
     QString m_number;
 };

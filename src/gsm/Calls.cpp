@@ -19,6 +19,7 @@
 
 #include <QTime>
 #include <algorithm>
+#include <utility>
 
 namespace dm {
 
@@ -321,10 +322,17 @@ void Calls::Global_ShowCallStatus() {
         modem.blnInConversation = true;
     }
     m_ctx.intLastActiveCalls = int16_t(active);
+    // The status line is written when the calls changed since the last refresh, so that what
+    // other services show in between (a new message, the new-call hint) stays until then.
+    QString seen;
+    for (const ListedCall& c : calls) seen += c.index + u',' + QString::number(c.state) + u',' + c.number + u';';
+    const bool changed = seen != std::exchange(panel.lastCallList, seen);
     if (calls.isEmpty()) {
         panel.stopDurationTimer();
         panel.setDuration(QStringLiteral("00:00:00"));
-        modemUi(m_ctx).setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
+        // A call the program still knew of (one no refresh saw) has ended too.
+        if (changed || modem.blnInConversation || !modem.calls().isEmpty())
+            modemUi(m_ctx).setStatus(Get_Text(m_ctx, QStringLiteral("STA_READY")));
         panel.setNumberBox(QString());
         panel.showCallControls();
         modem.blnInConversation = false;
@@ -338,8 +346,40 @@ void Calls::Global_ShowCallStatus() {
         std::any_of(calls.cbegin(), calls.cend(), [](const ListedCall& c) { return c.state >= 2 && c.state <= 5; });
     const QString text = callStatusText(calls);
     if (settingUp || text.isEmpty()) return;
-    modemUi(m_ctx).setStatus(text);
+    if (changed) modemUi(m_ctx).setStatus(text);
     panel.setNumberBox(callNames(calls, 0));
+}
+
+void Calls::followModemCalls(const QList<ListedCall>& listed) {
+    clsWMModem& modem = *m_ctx.gclsModem;
+    const QList<clsWMCall> known = modem.calls();
+    // The list is built anew in one go; the status is refreshed once afterwards by the caller.
+    const auto refresh = std::exchange(modem.onCallStatusChanged, nullptr);
+    int16_t released = 0;
+    while (!modem.calls().isEmpty()) {
+        const qsizetype before = modem.calls().size();
+        modem.ReleaseCurrentCall(3, int16_t(leadingNumber(modem.calls().constFirst().strIndex)), released);
+        if (modem.calls().size() == before) break;
+    }
+    QStringList held;
+    modem.strActiveCaller.clear();
+    for (const ListedCall& call : listed) {
+        // The name and caller text the program had for the number go on with it.
+        const auto same = std::find_if(known.cbegin(), known.cend(),
+                                       [&](const clsWMCall& c) { return c.strCallPhone == call.number; });
+        const QString name = same != known.cend() ? same->strCallName : call.name;
+        const QString caller = same != known.cend()    ? same->strCaller
+                               : call.number.isEmpty() ? QStringLiteral("UNKNOWN")
+                                                       : call.number;
+        const QString status = call.state == 0 ? QStringLiteral("2") : QStringLiteral("1");
+        int16_t index = int16_t(leadingNumber(call.index));
+        bool added = false;
+        modem.AddCallToList(call.number, name, caller, status, index, added);
+        if (added && call.state != 0) held << caller;
+    }
+    modem.strHoldCaller = held.join(QStringLiteral(", "));
+    modem.blnInConversation = countCalls(listed, 0) > 0;
+    modem.onCallStatusChanged = refresh;
 }
 
 QString Calls::tmrDuration_Timer() {

@@ -45,6 +45,9 @@ class Calls {
     QList<ListedCall> queryCallList();
     // The panel's call-status timer tick.
     void Global_ShowCallStatus();
+    // Makes the program's call list the modem's own: calls it no longer lists leave, the others
+    // take its states (active or held). For actions the modem is told of directly.
+    void followModemCalls(const QList<ListedCall>& listed);
     // The panel's duration timer tick: now - dtStartTime as "hh:mm:ss".
     QString tmrDuration_Timer();
 

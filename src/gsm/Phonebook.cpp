@@ -25,6 +25,7 @@ namespace {
 const QString kModule = QStringLiteral("Modem");
 const QString kListHeader = QStringLiteral("AT+CPBR=");
 const QString kEndOfReply = QStringLiteral("\r\nOK");
+const QString kSIMStorage = QStringLiteral("\"SM\"");
 constexpr int kStorageRetrySecs = 30;
 constexpr int kListAttempts = 20;
 constexpr int kSizeLimitSecs = 20;
@@ -62,6 +63,32 @@ bool Phonebook::checkNumber(const QString& number) {
     return false;
 }
 
+bool Phonebook::finishPendingList() {
+    const qint64 start = m_ctx.clock->seconds();
+    while (!Global_EndOfPhoneList()) {
+        if (m_ctx.clock->seconds() - start >= kListingLimitSecs) {
+            m_ctx.gclsModem->strSendCmdHdr.clear();  // the rest of the listing is not coming
+            reportModemSilent(m_ctx, QStringLiteral("phonebook listing"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Phonebook::selectSIMStorage() {
+    finishPendingList();
+    clsWMModem& modem = *m_ctx.gclsModem;
+    // Nothing chosen since the modem's state was reset: it is on its own default, the SIM's.
+    if (modem.strCurrPhoneBook == kSIMStorage || modem.strCurrPhoneBook.isEmpty()) return true;
+    if (!Modem_SetPhoneStorage(kSIMStorage)) {
+        gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("MBOX_SET_PHONE_STORAGE_ERR")) + u' ' + kSIMStorage,
+                       Prompter::Exclamation, 2);
+        return false;
+    }
+    modem.strCurrPhoneBook = kSIMStorage;
+    return true;
+}
+
 QString Phonebook::writeParameter(int index, const QString& number, const QString& name, int16_t type) const {
     return (index == 0 ? QString() : QString::number(index)) + QStringLiteral(",\"") + number + QStringLiteral("\",") +
            QString::number(type) + QStringLiteral(",\"") + quotableName(name) + QStringLiteral("\"\r");
@@ -69,7 +96,7 @@ QString Phonebook::writeParameter(int index, const QString& number, const QStrin
 
 int16_t Phonebook::Modem_WritePhoneRecToSIM(int index, const QString& typed, const QString& name) {
     const QString number = typedNumber(typed);
-    if (!checkNumber(number)) return 0;
+    if (!checkNumber(number) || !selectSIMStorage()) return 0;
     const int16_t type = number.contains(u'+') ? 145 : 129;
     return Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+CPBW="), writeParameter(index, number, name, type))
                ? -1
@@ -78,7 +105,7 @@ int16_t Phonebook::Modem_WritePhoneRecToSIM(int index, const QString& typed, con
 
 int16_t Phonebook::Modem_DelPhoneRecAtSIM(const QString& index) {
     const int16_t i = leadingNumber(index);
-    if (i <= 0) return 0;
+    if (i <= 0 || !selectSIMStorage()) return 0;
     return Modem(m_ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+CPBW="), QString::number(i) + u'\r') ? -1 : 0;
 }
 
@@ -99,6 +126,8 @@ int16_t Phonebook::Global_InitPhoneList(const QString& storage, int count) {
         return 0;
     }
     clsWMModem& modem = *m_ctx.gclsModem;
+    // A listing of another storage still coming in would be parsed as this one's.
+    finishPendingList();
     if (book != modem.strCurrPhoneBook) {
         if (!Modem_SetPhoneStorage(book)) {
             gFunct_DispMsg(m_ctx, Get_Text(m_ctx, QStringLiteral("MBOX_SET_PHONE_STORAGE_ERR")) + u' ' + book,
@@ -131,29 +160,21 @@ int16_t Phonebook::Global_ReloadSIMPhoneBook() {
     m_ctx.gblnPhoneBookBusy = true;
     // Indications that come during the transfer are served once it is over.
     ExchangeScope exchange(m_ctx);
+    finishPendingList();
     Modem modem(m_ctx);
     clsWMModem& state = *m_ctx.gclsModem;
-    const auto since = [this](qint64 start) { return m_ctx.clock->seconds() - start; };
     m_ctx.strPhoneSizeBuff.clear();
-    qint64 start = m_ctx.clock->seconds();
+    const qint64 start = m_ctx.clock->seconds();
     int16_t ok = modem.Modem_SendCmdWaitReply(kSizeQuery);
     // A size reply cut into pieces leaves the header set until its last piece is parsed.
-    while (!ok && state.strSendCmdHdr == kSizeQuery && since(start) < kSizeLimitSecs)
+    while (!ok && state.strSendCmdHdr == kSizeQuery && m_ctx.clock->seconds() - start < kSizeLimitSecs)
         ok = modem.Modem_ReadProcessReply();
     if (state.strSendCmdHdr == kSizeQuery) {
         state.strSendCmdHdr.clear();
         reportModemSilent(m_ctx, QStringLiteral("phonebook sizes"));
     }
-    if (ok && Global_InitPhoneList(QStringLiteral("\"SM\""), state.intSIMPhoneLocCnt)) {
-        start = m_ctx.clock->seconds();
-        while (!Global_EndOfPhoneList()) {
-            if (since(start) >= kListingLimitSecs) {
-                state.strSendCmdHdr.clear();  // the rest of the listing is not coming
-                reportModemSilent(m_ctx, QStringLiteral("SIM phonebook"));
-                ok = 0;
-                break;
-            }
-        }
+    if (ok && Global_InitPhoneList(kSIMStorage, state.intSIMPhoneLocCnt)) {
+        ok = finishPendingList() ? -1 : 0;
         if (ok) m_ctx.gblnSIMPhoneBookLoaded = true;
     } else {
         ok = 0;
@@ -269,6 +290,7 @@ int16_t Phonebook::Modem_WritePhoneRecResponse(const QString& reply) {
 
 int16_t Phonebook::findPhoneRec(const QString& name, bool exact) {
     const QString wanted = quotableName(name.trimmed());
+    if (!selectSIMStorage()) return 0;
     ExchangeScope exchange(m_ctx);
     TZ__send_cmd(m_ctx, m_ctx.gintCommPort, QStringLiteral("AT+CPBF=\"") + wanted + QStringLiteral("\"\r"));
     QString reply;
@@ -284,7 +306,7 @@ int16_t Phonebook::findPhoneRec(const QString& name, bool exact) {
 
 int16_t Phonebook::writePhoneRec(int index, const QString& name, const QString& typed) {
     const QString number = typedNumber(typed);
-    if (!checkNumber(number)) return 0;
+    if (!checkNumber(number) || !selectSIMStorage()) return 0;
     const int16_t type = number.startsWith(u'+') ? 145 : 129;
     const QString reply = CPBW__send_cmd(QStringLiteral("AT+CPBW=") + writeParameter(index, number, name, type), 3);
     if (reply.contains(QStringLiteral("\nOK"))) return 1;

@@ -30,6 +30,9 @@ class Phonebook {
     // Reads the sizes and the whole SIM phonebook once after start-up.
     int16_t Global_ReloadSIMPhoneBook();
     int16_t Global_PlusSignConstraint(const QString& number);
+    // Waits out a listing still coming in, so that it is parsed under the storage it was asked
+    // for before another storage is chosen; false when its end never came.
+    bool finishPendingList();
     int16_t Global_LoadToPhoneList(PhoneListView& list, const QString& title);
 
     // Response routines.
@@ -51,6 +54,9 @@ class Phonebook {
     // The "AT+CPBW=" parameter: index (empty for 0), quoted number, type, quoted name.
     QString writeParameter(int index, const QString& number, const QString& name, int16_t type) const;
     bool checkNumber(const QString& number);
+    // Finds, writes and deletes of SIM entries go to "SM", whatever a call-register read left
+    // selected on the modem.
+    bool selectSIMStorage();
 
     Deskmate& m_ctx;
 };

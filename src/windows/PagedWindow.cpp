@@ -35,6 +35,9 @@ PagedWindow::PagedWindow(Deskmate& ctx, const QString& name, QWidget* parent)
     tvwSetting->setMinimumWidth(180);
     // A click and the arrow keys both make a node the current one.
     connect(tvwSetting, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        // A window opened again starts with no page chosen: any node, the one shown last time
+        // included, is then shown when clicked.
+        if (!item) m_current.clear();
         if (item && item->data(0, kKeyRole).toString() != m_current) tvwSetting_NodeClick(item);
     });
 

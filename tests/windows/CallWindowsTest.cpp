@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -85,6 +86,23 @@ class CallWindows : public PanelFixture {
         return lines;
     }
 };
+
+// The calls as the program keeps them and as the modem lists them: number and active or held.
+QStringList programCalls(const Deskmate& ctx) {
+    QStringList calls;
+    for (const clsWMCall& c : ctx.gclsModem->calls())
+        calls << c.strCallPhone +
+                     (c.strCallStatus == QLatin1String("2") ? QStringLiteral(" active") : QStringLiteral(" held"));
+    return calls;
+}
+QStringList modemCalls(sim::Modem& modem) {
+    QStringList calls;
+    for (const sim::Call& c : modem.calls()) {
+        const QString number = c.type == 145 && !c.number.startsWith(u'+') ? u'+' + c.number : c.number;
+        calls << number + (c.state == 0 ? QStringLiteral(" active") : QStringLiteral(" held"));
+    }
+    return calls;
+}
 
 TEST_F(CallWindows, TheMissedCallRegisterIsReadToItsSizeAndListedByName) {
     const qsizetype before = heardCount();
@@ -186,8 +204,9 @@ TEST_F(CallWindows, TwoCallsAreListedSwappedAndTheOptionsWindowRestartsCellRepor
     EXPECT_EQ(listedCalls(), QStringList({"1. 0612345679 (Held)", "2. +4915112345678 (Active)"}));
     EXPECT_EQ(options().Timer1.interval(), 3456);
 
+    const qsizetype beforeSwap = heardCount();
     options().cmdSwap->click();
-    EXPECT_EQ(heard().last(), QByteArray("AT+CHLD=2"));
+    EXPECT_EQ(heardSince(beforeSwap).first(), QByteArray("AT+CHLD=2"));
     EXPECT_EQ(options().Timer1.interval(), 1) << "the list refreshes at once";
     options().Timer1_Timer();
     EXPECT_EQ(listedCalls(), QStringList({"1. 0612345679 (Active)", "2. +4915112345678 (Held)"}));
@@ -237,6 +256,73 @@ TEST_F(CallWindows, EndingCallsAndPreparingANewOne) {
     options().Timer1_Timer();
     EXPECT_TRUE(listedCalls().isEmpty());
     EXPECT_EQ(status(), QStringLiteral("Ready"));
+}
+
+// Each action of the call options window, told to the modem directly, leaves the program's call
+// list the modem's own; once no call is left the panel stops polling and keeps its status line.
+class CallOptionsAction : public CallWindows, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CallOptionsAction, LeavesTheProgramsCallListAsTheModemsOwn) {
+    twoCallsWithOptions();
+    QTest::mouseClick(options().findChild<QPushButton*>(QLatin1String(GetParam())), Qt::LeftButton);
+    EXPECT_EQ(programCalls(ctx), modemCalls(modem()));
+    options().Timer1_Timer();
+    EXPECT_EQ(programCalls(ctx), modemCalls(modem()));
+    if (!modem().calls().isEmpty()) return;
+    panel->tmr_CallStatus_Timer();
+    EXPECT_EQ(status(), QStringLiteral("Ready"));
+    panel->setStatus(QStringLiteral("New message from Bob"));
+    const qsizetype before = heardCount();
+    for (int tick = 0; tick < 3; ++tick) panel->tmr_CallStatus_Timer();
+    EXPECT_FALSE(heardSince(before).contains("AT+CLCC")) << "no polling without a call";
+    options().Timer1_Timer();
+    EXPECT_EQ(status(), QStringLiteral("New message from Bob"));
+    panel->lblRejectCall->click();
+    EXPECT_FALSE(heardSince(before).contains("ATH"));
+    EXPECT_FALSE(heardSince(before).contains("AT+CHLD=1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CallOptionsAction,
+                         ::testing::Values("cmdSwap", "cmdEndCall", "cmdEndAllCalls", "cmdECT"));
+
+TEST_F(CallWindows, TheNewCallHintStaysUntilTheCallsChange) {
+    twoCallsWithOptions();
+    const QString hint = QStringLiteral("Making new call. Enter the number and hit the green button");
+    QTest::mouseClick(options().cmdMakeNewCall, Qt::LeftButton);
+    EXPECT_EQ(status(), hint);
+    options().Timer1_Timer();
+    panel->tmr_CallStatus_Timer();
+    EXPECT_EQ(status(), hint);
+    modem().calls().removeLast();  // the far end hangs up
+    panel->tmr_CallStatus_Timer();
+    EXPECT_EQ(status(), QStringLiteral("Call on hold : 0612345679"));
+}
+
+TEST_F(CallWindows, ARegisterClickedAgainOrAfterReopeningIsReadAgain) {
+    showRegister(QStringLiteral("Missed calls"));
+    QTreeWidget* tree = registers().tvwSetting;
+    QTreeWidgetItem* missed = registers().node(QStringLiteral("6X"));
+    const auto clickMissed = [&] {
+        const qsizetype before = heardCount();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(missed).center());
+        return heardSince(before).count("AT+CPBR=1,10");
+    };
+    EXPECT_EQ(clickMissed(), 1) << "the register shown, clicked again";
+    registers().tmrLoad_Timer();
+    registers().close();
+    panel->ssrCallData->click();
+    EXPECT_EQ(clickMissed(), 1) << "the register shown last time, after reopening";
+    registers().tmrLoad_Timer();
+    EXPECT_EQ(column(1), QStringList({"0612345679", "0699"}));
+
+    // Only a double-click dials: not Enter.
+    registers().lvwDetail->setCurrentItem(registers().lvwDetail->topLevelItem(1));
+    QTest::keyClick(registers().lvwDetail, Qt::Key_Return);
+    EXPECT_FALSE(heard().contains("ATD0699;"));
+    const QPoint at = registers().lvwDetail->visualItemRect(registers().lvwDetail->topLevelItem(1)).center();
+    QTest::mouseClick(registers().lvwDetail->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(registers().lvwDetail->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(heard().contains("ATD0699;"));
 }
 
 }  // namespace

@@ -38,7 +38,13 @@ class ContactEditor : public PhonebookFixture {
 TEST_F(ContactEditor, NumberBoxesTakeOnlyTheirKeysAndReportTheOthers) {
     openEditor();
     editor->newContact(QStringLiteral("PC"));
-    const QString refused = text("FRMEDITCONTACT_strMsg_txthomeTel");
+    // Each box's refusal names what it takes: the main number also "*" and "#".
+    QString refused = text("FRMEDITCONTACT_strMsg_txtPhoneNo");
+    EXPECT_EQ(refused, QStringLiteral("Please input numbers or '+,*,#' only."));
+    typeText(editor->txtPhoneNo, QStringLiteral("x"));
+    EXPECT_EQ(shownMessages(), QStringList{refused});
+    refused = text("FRMEDITCONTACT_strMsg_txthomeTel");
+    EXPECT_EQ(refused, QStringLiteral("Please input numbers or '+' only."));
     struct Case {
         QLineEdit* box;
         QString typed;
@@ -72,7 +78,7 @@ TEST_F(ContactEditor, NumberBoxesTakeOnlyTheirKeysAndReportTheOthers) {
 
 TEST_F(ContactEditor, NameAndNumberAreCutToTheSimsLengths) {
     openEditor();
-    editor->newContact(QStringLiteral("PC"));
+    editor->newContact(QStringLiteral("SIM"));
     typeText(editor->txtName, QStringLiteral("Abcdefghijklmnopqrst"));
     EXPECT_EQ(editor->txtName->text(), QStringLiteral("Abcdefghijklmn"));
     EXPECT_EQ(editor->txtPhoneNo->maxLength(), 20);

@@ -26,6 +26,11 @@ class ContactSave : public PhonebookFixture {
         w.txtPath->setText(path);
         w.optImport->setChecked(true);
         w.cmdOK_Click();
+        // The SIM import runs on its timer; the event loop would wait out each interval.
+        while (w.tmrImport.isActive()) {
+            clock->advance(w.tmrImport.interval());
+            w.tmrImport_Timer();
+        }
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
     // The virtual seconds at which each SIM write went out, from the event trace.

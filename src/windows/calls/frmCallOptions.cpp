@@ -132,11 +132,14 @@ void frmCallOptions::Timer1_Timer() {
     Timer1.stop();
     stamp("in timer1 (a) - ");
     const QString reply = send(QStringLiteral("AT+CLCC"));
+    const bool listedBefore = lstCalls->count() > 0;
     Text1->setPlainText(listedPart(reply));
     lstCalls->clear();
     const QList<ListedCall> calls = parseCallList(reply);
+    Calls(m_ctx).followModemCalls(calls);
     if (calls.isEmpty()) {
-        modemUi(m_ctx).setStatus(QStringLiteral("Ready"));
+        // Said when the calls have gone, not on every refresh: a new-message notice stays.
+        if (listedBefore) modemUi(m_ctx).setStatus(QStringLiteral("Ready"));
     } else {
         bool active = false;
         for (int i = 0; i < calls.size(); ++i) {
@@ -151,14 +154,17 @@ void frmCallOptions::Timer1_Timer() {
 }
 
 void frmCallOptions::refreshSoon() {
-    Calls(m_ctx).Global_ShowCallStatus();
+    // The modem was told directly: the program's call list follows what it lists now.
+    Calls calls(m_ctx);
+    calls.followModemCalls(calls.queryCallList());
+    calls.Global_ShowCallStatus();
     Timer1.start(kAtOnceMs);
 }
 
 void frmCallOptions::cmdSwap_Click() {
     Timer1.stop();
     send(QStringLiteral("AT+CHLD=2"));
-    Timer1.start(kAtOnceMs);
+    refreshSoon();
 }
 
 void frmCallOptions::cmdEndCall_Click() {
@@ -191,7 +197,9 @@ void frmCallOptions::cmdMakeNewCall_Click() {
     Timer1.stop();
     modemUi(m_ctx).setStatus(QStringLiteral("Making new call. Enter the number and hit the green button"));
     if (focusNumberBox) focusNumberBox();
-    Timer1.start(kAtOnceMs);
+    // Nothing changed on the modem: the list refreshes in its own time, and the hint stays until
+    // the calls change.
+    Timer1.start(kRefreshMs);
 }
 
 void frmCallOptions::cmdClose_Click() {

@@ -16,10 +16,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace dm {
 
@@ -41,6 +43,12 @@ frmCalls::frmCalls(Deskmate& ctx, QWidget* parent) : PagedWindow(ctx, QStringLit
     connect(&tmrLoad, &QTimer::timeout, this, [this] { tmrLoad_Timer(); });
     m_frame = buildRegisterFrame();
     Calls_PrepareTreeView();
+    // A click on the register shown reads it again; a click on another shows it (the frame's
+    // own change of page), once.
+    tvwSetting->viewport()->installEventFilter(this);
+    connect(tvwSetting, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        if (std::exchange(m_pressedOnShown, false)) tvwSetting_NodeClick(node);
+    });
     // Three short names: the list gets the room.
     if (auto* splitter = findChild<QSplitter*>()) splitter->setSizes({180, width() - 180});
 }
@@ -68,8 +76,9 @@ QWidget* frmCalls::buildRegisterFrame() {
     v->addWidget(lvwDetail, 1);
     v->addWidget(lblHint);
     v->addLayout(buttons);
+    // Only a double-click dials: Enter, or a single click where the desktop activates items
+    // with one, must not call anybody.
     connect(lvwDetail, &QTreeWidget::itemDoubleClicked, this, [this] { lvwDetail_DblClick(); });
-    connect(lvwDetail, &QTreeWidget::itemActivated, this, [this] { lvwDetail_DblClick(); });
     connect(cmdDeleteAll, &QPushButton::clicked, this, [this] { Calls_DeletePhoneRec(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     return frame;
@@ -83,6 +92,8 @@ void frmCalls::Form_Load() {
     cmdDeleteAll->setText(text("FRMCALLS_cmdDeleteAll"));
     cmdClose->setText(text("FRMCALLS_cmdClose"));
     tvwSetting->setAccessibleName(text("CALLS_select_a_register"));
+    // The frame is the settings window's: its caption names the tree the registers hang in.
+    tvwSetting->setAccessibleDescription(text("SETTINGS_modem_setting"));
     lvwDetail->setAccessibleName(text("CALLDATAREGISTER"));
     for (QPushButton* b : {cmdDeleteAll, cmdClose}) b->setAccessibleName(b->text());
     Calls_PrepareListView();
@@ -194,7 +205,11 @@ void frmCalls::lvwDetail_KeyDown(int keyCode) {
     // The index is the modem's own, read back from its listing; only its number goes out.
     const int index = item->data(kPhoneIndex, Qt::UserRole).toString().trimmed().toInt();
     if (index < 1) return;
+    // A SIM listing still coming in is taken first; the storage is chosen for this delete, and
+    // remembered, so that the SIM's own writes select "SM" again.
+    Phonebook(m_ctx).finishPendingList();
     TZ__send_wait_reply(m_ctx, QStringLiteral("AT+CPBS=") + m_storage + u'\r', kSerialIdleSecs);
+    if (m_ctx.gclsModem) m_ctx.gclsModem->strCurrPhoneBook = m_storage;
     TZ__send_wait_reply(m_ctx, QStringLiteral("AT+CPBW=") + QString::number(index) + u'\r', kSerialIdleSecs);
     Calls_ShowPhoneList(m_register);
 }
@@ -230,6 +245,10 @@ void frmCalls::closeEvent(QCloseEvent* event) {
 }
 
 bool frmCalls::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tvwSetting->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QTreeWidgetItem* node = tvwSetting->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        m_pressedOnShown = node && !currentKey().isEmpty() && node->data(0, Qt::UserRole).toString() == currentKey();
+    }
     if (watched == lvwDetail && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         lvwDetail_KeyDown(kDeleteKey);

@@ -64,8 +64,9 @@ class frmCalls : public PagedWindow, public PhoneListView {
     QWidget* buildRegisterFrame();
 
     QWidget* m_frame = nullptr;
-    QString m_register;  // tree text of the register shown
-    QString m_storage;   // its storage, with quotes
+    bool m_pressedOnShown = false;  // the mouse went down on the register already shown
+    QString m_register;             // tree text of the register shown
+    QString m_storage;              // its storage, with quotes
     int m_loadTicks = 0;
 };
 

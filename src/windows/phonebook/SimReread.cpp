@@ -4,6 +4,8 @@
 #include "link/clsWMModem.h"
 #include "platform/Deskmate.h"
 
+#include <utility>
+
 namespace dm {
 
 namespace {
@@ -17,12 +19,20 @@ void SimReread::start() {
     Phonebook(m_ctx).Global_InitPhoneList(QStringLiteral("\"SM\""),
                                           m_ctx.gclsModem ? m_ctx.gclsModem->intSIMPhoneLocCnt : 0);
     m_ticks = 0;
+    m_reading = true;
     m_timer.start(kIntervalMs);
+}
+
+void SimReread::stop() {
+    m_timer.stop();
+    if (!std::exchange(m_reading, false)) return;
+    m_ctx.gblnPhoneBookBusy = false;
 }
 
 SimReread::State SimReread::tick() {
     m_timer.stop();
     if (Phonebook(m_ctx).Global_EndOfPhoneList()) {
+        m_reading = false;
         m_ctx.gblnSIMPhoneBookLoaded = true;
         m_ctx.gblnPhoneBookBusy = false;
         return State::Done;
@@ -32,6 +42,7 @@ SimReread::State SimReread::tick() {
         return State::Reading;
     }
     // A listing that never came must not hold the panel's polling back for good.
+    m_reading = false;
     m_ctx.gblnPhoneBookBusy = false;
     return State::Failed;
 }

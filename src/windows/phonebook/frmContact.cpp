@@ -2,6 +2,7 @@
 
 #include "ContactListItem.h"
 #include "Direction.h"
+#include "PcContacts.h"
 #include "codec/SimName.h"
 #include "desktop/LoadOutlook.h"
 #include "frmContactSave.h"
@@ -36,10 +37,6 @@ clsWMContact& contacts(Deskmate& ctx, std::shared_ptr<clsWMContact>& list) {
     return *list;
 }
 
-QString numberType(const QString& number) {
-    return number.contains(u'+') ? QStringLiteral("145") : QStringLiteral("129");
-}
-
 }  // namespace
 
 frmContact::frmContact(Deskmate& ctx, Mode mode, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_mode(mode) {
@@ -60,6 +57,15 @@ void frmContact::message(const QString& shown, int style) {
 
 void frmContact::messageKey(const char* key, int style) {
     message(text(key), style);
+}
+
+void frmContact::reportFailed(const QStringList& names) {
+    message(text("ERROR") + QStringLiteral(": ") + names.join(QStringLiteral(", ")), Prompter::Critical);
+}
+
+void frmContact::done(int result) {
+    m_reread.stop();
+    QDialog::done(result);
 }
 
 bool frmContact::ask(const QString& question) {
@@ -178,12 +184,18 @@ void frmContact::Contact_ShowEditContact(bool isNew) {
         messageKey("PHONEBOOK_FULL", Prompter::Critical);
         return;
     }
+    // Taken before the editor opens: the list may be filled anew while it is open.
+    const QList<ContactRecord> chosen = isNew ? QList<ContactRecord>() : selectedContacts();
+    if (!isNew && chosen.isEmpty()) {
+        messageKey("MBOX_NO_REC_SELECTED", Prompter::Exclamation);
+        return;
+    }
     frmEditContact editor(m_ctx, frmEditContact::Variant::Contacts, this);
     editor.Form_Load();
     if (isNew)
         editor.newContact(lblLocation->text());
     else
-        editor.editContact(selectedContacts().constFirst());
+        editor.editContact(chosen.constFirst());
     if (exec(editor) != QDialog::Accepted) return;
     Contact_PrepareListView();
     Contact_LoadUserList();
@@ -200,8 +212,12 @@ void frmContact::Contact_DeletePhoneRec() {
     clsWMContact& store = contacts(m_ctx, sim ? m_ctx.gclsSIMContact : m_ctx.gclsPCContact);
     Phonebook pb(m_ctx);
     int simDeleted = 0;
+    QStringList failed;
     for (const ContactRecord& c : chosen) {
-        if (sim && !pb.Modem_DelPhoneRecAtSIM(c.id)) continue;
+        if (sim && !pb.Modem_DelPhoneRecAtSIM(c.id)) {
+            failed << c.name;
+            continue;
+        }
         const QString loc = sim ? kSIM : kPC;
         store.DeleteDB(loc, c.id);
         // A SIM index is used again by the next entry written; its group rows must not pass to it.
@@ -211,7 +227,10 @@ void frmContact::Contact_DeletePhoneRec() {
     }
     m_ctx.gintSIMPhoneUsed = int16_t(std::max(0, m_ctx.gintSIMPhoneUsed - simDeleted));
     Contact_PrepareListView();
-    messageKey("MBOX_DEL_PHONE_REC_OK", Prompter::Information);
+    if (failed.isEmpty())
+        messageKey("MBOX_DEL_PHONE_REC_OK", Prompter::Information);
+    else
+        reportFailed(failed);
 }
 
 void frmContact::Contact_SaveContactToSIM() {
@@ -225,15 +244,23 @@ void frmContact::Contact_SaveContactToSIM() {
         return;
     }
     Phonebook pb(m_ctx);
+    QStringList failed;
+    int written = 0;
     for (const ContactRecord& c : chosen) {
         const QString simName = tz_sim_name_encode(m_ctx, c.name, m_ctx.gintSIMMaxNameLen);
         const int found = pb.findPhoneRec(simName, true);
         if (found > 0 && !ask(text("CONTACT_ALREADY_EXIST") + u' ' + c.name)) continue;
-        if (!pb.Modem_WritePhoneRecToSIM(found, c.number.trimmed(), simName)) continue;
+        if (!pb.Modem_WritePhoneRecToSIM(found, c.number.trimmed(), simName)) {
+            failed << c.name;
+            continue;
+        }
         pb.delay(1);
+        ++written;
         if (found == 0) ++m_ctx.gintSIMPhoneUsed;
     }
-    m_reread.start();
+    if (!failed.isEmpty()) reportFailed(failed);
+    // The re-read ends with "saved": only when something was.
+    if (written > 0) m_reread.start();
 }
 
 void frmContact::tmrLoad_Timer() {
@@ -252,25 +279,18 @@ void frmContact::tmrLoad_Timer() {
 }
 
 void frmContact::Contact_SaveContactToPC() {
-    clsWMContact& pcList = contacts(m_ctx, m_ctx.gclsPCContact);
     for (const ContactRecord& c : selectedContacts()) {
         const QString name = c.name.trimmed();
         const QString number = c.number.trimmed();
         const int existing = pcContactIdByName(m_ctx, name);
-        clsWMContact contact(m_ctx);
         if (existing > 0) {
-            if (!ask(text("CONTACT_ALREADY_EXIST") + u' ' + name)) continue;
             // The name and number are replaced; the business card the PC contact has stays.
-            pcList.QueryToArray(kPC);
-            ContactRecord kept = pcList.at(int(pcList.ContactID.indexOf(QString::number(existing))));
-            kept.number = number;
-            kept.numberType = numberType(number);
-            contact.append(kept);
-            contact.UpdateDB(QString::number(existing), kPC);
-        } else {
-            contact.append({kPC, QString(), name, number, numberType(number)});
-            contact.InsertDB();
+            if (ask(text("CONTACT_ALREADY_EXIST") + u' ' + name)) replacePCContactNumber(m_ctx, existing, number);
+            continue;
         }
+        clsWMContact contact(m_ctx);
+        contact.append({kPC, QString(), name, number, pcNumberType(number)});
+        contact.InsertDB();
     }
     tvwContact_NodeClick(sourceNode(QStringLiteral("2X")));
     messageKey("MBOX_SAVE_PHONE_REC_OK", Prompter::Information);

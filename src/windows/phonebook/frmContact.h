@@ -70,6 +70,9 @@ class frmContact : public QDialog {
     QLabel* lblGroupName = nullptr;
     QLabel* lblRecords = nullptr;
 
+    // Every way out of the window (close, Escape, OK) lets the panel's polling free again.
+    void done(int result) override;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -92,6 +95,8 @@ class frmContact : public QDialog {
     bool ask(const QString& question);
     void message(const QString& text, int style);
     void messageKey(const char* key, int style);
+    // "Error: " and the names of the contacts an action failed for.
+    void reportFailed(const QStringList& names);
     QString text(const char* key) const;
     int exec(QDialog& window);
 

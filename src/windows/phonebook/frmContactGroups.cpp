@@ -89,12 +89,15 @@ void frmContact::Contact_ShowEditGroup(bool isNew) {
 }
 
 void frmContact::Contact_DeleteGroup() {
-    if (!ask(text("MBOX_CONFIRM_DELETE_USERGRP"))) return;
+    // The group is named before the question: the tree may change while it is open.
     const QString id = lblGroupID->text();
+    if (!ask(text("MBOX_CONFIRM_DELETE_USERGRP"))) return;
     clsWMUserGrp& g = groups(m_ctx);
     if (!g.DeleteGroupDB(clsWMUserGrp::kUserGroup, id)) return;
     g.DeleteGroupArray(id);
-    delete tvwUserGrp->currentItem();
+    for (int i = tvwUserGrp->topLevelItemCount() - 1; i >= 0; --i)
+        if (tvwUserGrp->topLevelItem(i)->data(0, Qt::UserRole).toString() == u'X' + id)
+            delete tvwUserGrp->takeTopLevelItem(i);
     lblGroupID->clear();
     lblGroupName->clear();
     lvwUserGrp->clear();

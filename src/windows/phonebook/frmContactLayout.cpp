@@ -101,8 +101,13 @@ QWidget* frmContact::buildListColumn() {
     lvwPhoneBook->setAccessibleName(text("FRMCONTACT_lblPhoneBook"));
     lvwPhoneBook->installEventFilter(this);
     connect(lvwPhoneBook->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvwPhoneBook_ColumnClick(c); });
-    connect(lvwPhoneBook, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (m_mode == Mode::Browse && m_source != QLatin1String("O")) Contact_ShowEditContact(false);
+    connect(lvwPhoneBook, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (m_mode != Mode::Browse || m_source == QLatin1String("O")) return;
+        // The row double-clicked is the one edited, whatever a Ctrl or Shift click made of the selection.
+        lvwPhoneBook->clearSelection();
+        lvwPhoneBook->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        item->setSelected(true);
+        Contact_ShowEditContact(false);
     });
     lblRecords = new QLabel(column);
     lblRecords->setObjectName(QStringLiteral("lblRecords"));
@@ -129,8 +134,10 @@ QWidget* frmContact::buildGroupColumn() {
     tvwUserGrp->setRootIsDecorated(false);
     tvwUserGrp->setAccessibleName(lblGroup->text());
     lblGroup->setBuddy(tvwUserGrp);
-    connect(tvwUserGrp, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { tvwUserGrp_NodeClick(n); });
-    connect(tvwUserGrp, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* n) { tvwUserGrp_NodeClick(n); });
+    // The group highlighted is the group chosen, by click and by the arrow keys alike: edit and
+    // delete act on it.
+    connect(tvwUserGrp, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* n) { tvwUserGrp_NodeClick(n); });
     connect(tvwUserGrp, &QTreeWidget::itemDoubleClicked, this, [this] { Contact_ShowEditGroup(false); });
 
     auto* picAddRemove = new QWidget(column);

@@ -1,6 +1,7 @@
 #include "frmContactSave.h"
 
 #include "Direction.h"
+#include "PcContacts.h"
 #include "codec/SimName.h"
 #include "gsm/Phonebook.h"
 #include "platform/Deskmate.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace dm {
 
@@ -68,6 +70,9 @@ frmContactSave::frmContactSave(Deskmate& ctx, Variant variant, QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    tmrImport.setObjectName(QStringLiteral("tmrImport"));
+    tmrImport.setSingleShot(true);
+    connect(&tmrImport, &QTimer::timeout, this, [this] { tmrImport_Timer(); });
     setMinimumWidth(420);
     setLanguageDirection(ctx, this);
     SetWindowCharSet(ctx, this);
@@ -100,6 +105,10 @@ void frmContactSave::cmdOK_Click() {
         return;
     }
     if (optExport->isChecked()) {
+        if (m_contacts.isEmpty()) {
+            message(Get_Text(m_ctx, QStringLiteral("MBOX_NO_REC_SELECTED")), Prompter::Exclamation);
+            return;
+        }
         if (exportContacts(path))
             message(Get_Text(m_ctx, QStringLiteral("CONTACTS_EXPORT_COMPLETED")), Prompter::Information);
         return;
@@ -110,14 +119,28 @@ void frmContactSave::cmdOK_Click() {
         message(Get_Text(m_ctx, QStringLiteral("ERROR")) + QStringLiteral(": ") + path, Prompter::Critical);
         return;
     }
-    for (QWidget* w :
-         {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdBrowse)})
-        w->setEnabled(false);
-    if (m_variant == Variant::SIM)
-        importToSIM(*entries);
-    else
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdBrowse, optExport, optImport}) w->setEnabled(false);
+    if (m_variant == Variant::SIM) {
+        if (startSIMImport(*entries)) return;
+    } else {
+        cmdCancel->setEnabled(false);
         importToPC(*entries);
+    }
     accept();
+}
+
+void frmContactSave::cmdCancel_Click() {
+    if (!m_importing) {
+        reject();
+        return;
+    }
+    stopSIMImport();
+    accept();  // the contacts window shows what was written
+}
+
+void frmContactSave::done(int result) {
+    stopSIMImport();
+    QDialog::done(result);
 }
 
 bool frmContactSave::exportContacts(const QString& path) {
@@ -155,37 +178,62 @@ QList<ContactFileEntry> frmContactSave::checkedEntries(const QList<ContactFileEn
 
 void frmContactSave::showProgress(int done, int total, const QString& name) {
     lblImporting->setText(QStringLiteral("%1/%2  %3").arg(done).arg(total).arg(name));
+    // Painted before the modem is asked: its wait runs no event loop.
+    if (lblImporting->isVisible()) lblImporting->repaint();
 }
 
-void frmContactSave::importToSIM(const QList<ContactFileEntry>& entries) {
+bool frmContactSave::startSIMImport(const QList<ContactFileEntry>& entries) {
     m_ctx.gblnPhoneBookBusy = true;
-    const QList<ContactFileEntry> valid = checkedEntries(entries);
+    m_pending = checkedEntries(entries);
     const int free = m_ctx.gintSIMMaxEntries - m_ctx.gintSIMPhoneUsed;
-    if (valid.size() > free) {
-        message(Get_Text(m_ctx, QStringLiteral("PHONEBOOK_FULL")) + u'\r' +
-                    Get_Text(m_ctx, QStringLiteral("SIM_STORAGE_REMAINING")) + u' ' + QString::number(free),
-                Prompter::Critical);
+    if (m_pending.size() > free || m_pending.isEmpty()) {
+        if (!m_pending.isEmpty())
+            message(Get_Text(m_ctx, QStringLiteral("PHONEBOOK_FULL")) + u'\r' +
+                        Get_Text(m_ctx, QStringLiteral("SIM_STORAGE_REMAINING")) + u' ' + QString::number(free),
+                    Prompter::Critical);
         m_ctx.gblnPhoneBookBusy = false;
+        return false;
+    }
+    m_next = 0;
+    m_importing = true;
+    tmrImport.start(0);
+    return true;
+}
+
+void frmContactSave::stopSIMImport() {
+    tmrImport.stop();
+    if (!std::exchange(m_importing, false)) return;
+    m_ctx.gblnPhoneBookBusy = false;
+}
+
+void frmContactSave::tmrImport_Timer() {
+    tmrImport.stop();
+    if (!m_importing) return;
+    if (m_next >= m_pending.size()) {
+        stopSIMImport();
+        accept();
         return;
     }
+    const ContactRecord c = m_pending.at(m_next++).contact;
+    showProgress(m_next, int(m_pending.size()), c.name);
     Phonebook pb(m_ctx);
-    for (int i = 0; i < valid.size(); ++i) {
-        const ContactRecord& c = valid.at(i).contact;
-        const QString simName = tz_sim_name_encode(m_ctx, c.name, m_ctx.gintSIMMaxNameLen);
-        const int found = pb.findPhoneRec(simName, true);
-        if (found > 0 && !ask(Get_Text(m_ctx, QStringLiteral("CONTACT_ALREADY_EXIST")) + u' ' + c.name)) continue;
-        showProgress(i + 1, int(valid.size()), c.name);
-        const int16_t written = pb.writePhoneRec(found, simName, c.number);
-        pb.delay(1);
-        if (written != 1) {
-            message(Get_Text(m_ctx, QStringLiteral("ERROR")) + u':' + c.name + u',' + c.number, Prompter::Critical);
-            continue;
-        }
-        if (found == 0) ++m_ctx.gintSIMPhoneUsed;
-        // The SIM takes a rest after every 20 entries.
-        if (++m_imported % kEntriesBeforeRest == 0) pb.delay(1);
+    const QString simName = tz_sim_name_encode(m_ctx, c.name, m_ctx.gintSIMMaxNameLen);
+    const int found = pb.findPhoneRec(simName, true);
+    // The question runs an event loop: the window may have been closed meanwhile.
+    if (found > 0 && (!ask(Get_Text(m_ctx, QStringLiteral("CONTACT_ALREADY_EXIST")) + u' ' + c.name) || !m_importing)) {
+        if (m_importing) tmrImport.start(0);
+        return;
     }
-    m_ctx.gblnPhoneBookBusy = false;
+    const int16_t written = pb.writePhoneRec(found, simName, c.number);
+    int restMs = 1000;
+    if (written != 1) {
+        message(Get_Text(m_ctx, QStringLiteral("ERROR")) + u':' + c.name + u',' + c.number, Prompter::Critical);
+    } else {
+        if (found == 0) ++m_ctx.gintSIMPhoneUsed;
+        // The SIM takes a longer rest after every 20 entries.
+        if (++m_imported % kEntriesBeforeRest == 0) restMs += 1000;
+    }
+    if (m_importing) tmrImport.start(restMs);
 }
 
 void frmContactSave::importToPC(const QList<ContactFileEntry>& entries) {
@@ -197,7 +245,7 @@ void frmContactSave::importToPC(const QList<ContactFileEntry>& entries) {
     for (int i = 0; i < valid.size(); ++i) {
         ContactRecord c = valid.at(i).contact;
         c.loc = QStringLiteral("PC");
-        c.numberType = c.number.contains(u'+') ? QStringLiteral("145") : QStringLiteral("129");
+        c.numberType = pcNumberType(c.number);
         showProgress(i + 1, int(valid.size()), c.name);
         const int existing = pcContactIdByName(m_ctx, c.name);
         const int pending = addedByName.value(c.name, -1);
@@ -211,9 +259,8 @@ void frmContactSave::importToPC(const QList<ContactFileEntry>& entries) {
             added[pending] = c;
             continue;
         }
-        clsWMContact contact(m_ctx);
-        contact.append(c);
-        if (contact.UpdateDB(QString::number(existing), QStringLiteral("PC"))) ++m_imported;
+        // Replacing keeps the business card the contact has.
+        if (replacePCContactNumber(m_ctx, existing, c.number)) ++m_imported;
     }
     clsWMContact batch(m_ctx);
     for (const ContactRecord& c : added) batch.append(c);

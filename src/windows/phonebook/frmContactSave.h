@@ -4,6 +4,7 @@
 #include "store/clsWMContact.h"
 
 #include <QDialog>
+#include <QTimer>
 
 class QLabel;
 class QLineEdit;
@@ -27,8 +28,17 @@ class frmContactSave : public QDialog {
     bool imported() const { return m_imported > 0; }
 
     void cmdOK_Click();
-    void cmdCancel_Click() { reject(); }
+    // During an import into the SIM, stops it after the entry in hand; what was written stays.
+    void cmdCancel_Click();
     void cmdBrowse_Click();
+    // An import into the SIM takes one entry a tick, the SIM's rest after each write being the
+    // interval, so that the window paints its progress and Cancel is heard between entries.
+    QTimer tmrImport;
+    void tmrImport_Timer();
+    bool importing() const { return m_importing; }
+
+    // Every way out of the window ends an import under way and lets the panel's polling free.
+    void done(int result) override;
 
     QLineEdit* txtPath = nullptr;
     QPushButton* cmdBrowse = nullptr;
@@ -42,7 +52,9 @@ class frmContactSave : public QDialog {
     bool exportContacts(const QString& path);
     // The entries that pass the length checks, each refused one reported.
     QList<ContactFileEntry> checkedEntries(const QList<ContactFileEntry>& entries);
-    void importToSIM(const QList<ContactFileEntry>& entries);
+    // False when nothing is to be written (the SIM is too full): the window closes at once.
+    bool startSIMImport(const QList<ContactFileEntry>& entries);
+    void stopSIMImport();
     void importToPC(const QList<ContactFileEntry>& entries);
     void showProgress(int done, int total, const QString& name);
     void reportLine(const char* key, const ContactFileEntry& entry);
@@ -53,6 +65,9 @@ class frmContactSave : public QDialog {
     Variant m_variant;
     QList<ContactRecord> m_contacts;
     int m_imported = 0;
+    QList<ContactFileEntry> m_pending;  // the SIM import's valid entries
+    int m_next = 0;
+    bool m_importing = false;
 };
 
 }  // namespace dm

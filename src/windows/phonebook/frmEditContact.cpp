@@ -1,6 +1,7 @@
 #include "frmEditContact.h"
 
 #include "Direction.h"
+#include "PcContacts.h"
 #include "codec/SimName.h"
 #include "gsm/Phonebook.h"
 #include "link/ModemUi.h"
@@ -39,10 +40,6 @@ bool isPhoneNumber(QString number) {
     if (const qsizetype plus = number.indexOf(u'+'); plus >= 0) number.remove(plus, 1);
     return !number.isEmpty() &&
            std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-QString numberType(const QString& number) {
-    return number.trimmed().contains(u'+') ? QStringLiteral("145") : QStringLiteral("129");
 }
 
 }  // namespace
@@ -138,8 +135,6 @@ void frmEditContact::Form_Load() {
         modemUi(m_ctx).setStatus(text("EDITCONTACT"));
         Phonebook(m_ctx).Global_ReloadSIMPhoneBook();
     }
-    if (m_ctx.gintSIMMaxNameLen > 0) txtName->setMaxLength(m_ctx.gintSIMMaxNameLen);
-    if (m_ctx.gintSIMMaxNoLen > 0) txtPhoneNo->setMaxLength(m_ctx.gintSIMMaxNoLen);
     setLanguageDirection(m_ctx, this);
     SetWindowCharSet(m_ctx, this);
     modemUi(m_ctx).setStatus(text("STA_READY"));
@@ -173,7 +168,23 @@ void frmEditContact::optLoc_Click(const QString& location) {
     lblLocation->setText(pc ? kPC : kSIM);
     (pc ? optLocPC : optLocSIM)->setChecked(true);
     fraBusinessCard->setVisible(pc);
+    limitLengths(!pc);
     if (QAction* preview = tbrTop->findChild<QAction*>(QStringLiteral("KEY_PREVIEW"))) preview->setEnabled(pc);
+}
+
+void frmEditContact::limitLengths(bool sim) {
+    const std::pair<QLineEdit*, int> limits[] = {{txtName, m_ctx.gintSIMMaxNameLen},
+                                                 {txtPhoneNo, m_ctx.gintSIMMaxNoLen}};
+    for (const auto& [box, limit] : limits) {
+        // setMaxLength cuts the text to the new length: a longer stored value keeps its own.
+        const int length = sim && limit > 0 ? std::max(limit, int(box->text().size())) : 32767;
+        box->setMaxLength(length);
+    }
+}
+
+void frmEditContact::done(int result) {
+    m_reread.stop();
+    QDialog::done(result);
 }
 
 bool frmEditContact::eventFilter(QObject* watched, QEvent* event) {
@@ -188,7 +199,11 @@ bool frmEditContact::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmEditContact::numberKeyPress(QLineEdit* box, QChar key) {
     if ((key >= u'0' && key <= u'9') || key == u'+') return true;
-    if (box == txtPhoneNo && (key == u'*' || key == u'#')) return true;
+    if (box == txtPhoneNo) {
+        if (key == u'*' || key == u'#') return true;
+        message(QStringLiteral("FRMEDITCONTACT_strMsg_txtPhoneNo"), Prompter::Critical);
+        return false;
+    }
     message(QStringLiteral("FRMEDITCONTACT_strMsg_txthomeTel"), Prompter::Critical);
     return false;
 }
@@ -243,7 +258,7 @@ ContactRecord frmEditContact::fields() const {
             m_origID,
             txtName->text().trimmed(),
             number,
-            numberType(number),
+            pcNumberType(number),
             txtCompany->text().trimmed(),
             txtOffTel->text().trimmed(),
             txtOffFax->text().trimmed(),
@@ -270,7 +285,12 @@ bool frmEditContact::saveToSIM(const QString& name, const QString& number) {
     const int found = pb.findPhoneRec(simName, true);
     const bool other = found > 0 && found != own;
     if (other && !ask(text("CONTACT_ALREADY_EXIST") + u' ' + name)) return false;
-    if (!pb.Modem_WritePhoneRecToSIM(own, number, simName)) return false;
+    if (!pb.Modem_WritePhoneRecToSIM(own, number, simName)) {
+        if (m_ctx.prompter)
+            m_ctx.prompter->messageBox(text("ERROR") + QStringLiteral(": ") + name, Prompter::Critical,
+                                       text("VANTOR_DESKMATE"));
+        return false;
+    }
     if (other) pb.Modem_DelPhoneRecAtSIM(QString::number(found));
     if (m_origLoc == kPC) {
         clsWMContact old(m_ctx);

@@ -58,6 +58,9 @@ class frmEditContact : public QDialog {
     QGroupBox* fraBusinessCard = nullptr;
     QToolBar* tbrTop = nullptr;
 
+    // Every way out of the window lets the panel's polling free again.
+    void done(int result) override;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -65,6 +68,8 @@ class frmEditContact : public QDialog {
     void buildUi();
     QLineEdit* addField(QFormLayout* form, const char* name, const char* labelKey);
     ContactRecord fields() const;
+    // The SIM's lengths stop typing for a SIM contact; nothing already in a box is cut.
+    void limitLengths(bool sim);
     bool saveToSIM(const QString& name, const QString& number);
     bool saveToPC(const QString& name);
     // The contact leaves its old location once it is stored in the new one.
