@@ -15,6 +15,7 @@
 #include "windows/calls/CallWindows.h"
 #include "windows/desktop/DesktopWindows.h"
 #include "windows/phonebook/PhonebookWindows.h"
+#include "windows/services/ServicesWindows.h"
 #include "windows/settings/SettingsWindows.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     installSettingsWindows(ctx, *panel);
     installCallWindows(ctx, *panel);
     installDesktopWindows(ctx, *panel);
+    installServicesWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();

@@ -22,7 +22,7 @@ struct Decoded {
     int concatRef = -1;  // concatenation header, when there is one
     int concatTotal = 0;
     int concatSeq = 0;
-    int tpduLength = 0;  // octets after the service centre address
+    int tpduLength = 0;                // octets after the service centre address
     bool statusReportRequest = false;  // a SUBMIT that asks for a status report
 };
 

@@ -86,9 +86,10 @@ void addUssdAnswers(QMap<QString, UssdAnswer>& table, const QJsonArray& answers,
         const QJsonObject u = v.toObject();
         const QString code = prefix + u.value(QStringLiteral("code")).toString();
         const QJsonArray menu = u.value(QStringLiteral("menu")).toArray();
-        table.insert(code, UssdAnswer{u.value(QStringLiteral("answer")).toString(),
-                                      u.value(QStringLiteral("dcs")).toInt(15), u.value(QStringLiteral("packed")).toBool(),
-                                      !menu.isEmpty(), u.value(QStringLiteral("silent")).toBool()});
+        table.insert(code,
+                     UssdAnswer{u.value(QStringLiteral("answer")).toString(), u.value(QStringLiteral("dcs")).toInt(15),
+                                u.value(QStringLiteral("packed")).toBool(), !menu.isEmpty(),
+                                u.value(QStringLiteral("silent")).toBool()});
         addUssdAnswers(table, menu, code + u'/');
     }
 }
