@@ -311,7 +311,9 @@ bool services(const Args& args, const QString& setting, const QString& variant) 
         sim::runControl(program.line->modem(), report);
         serveModem(program);
     }
-    window.tvwSMSPhone_NodeClick(window.tvwSMSPhone->topLevelItem(1));
+    QTreeWidgetItem* outbox = window.tvwSMSPhone->topLevelItem(1);
+    window.tvwSMSPhone->setCurrentItem(outbox);
+    window.tvwSMSPhone_NodeClick(outbox);
     bool ok = save(window, args, QStringLiteral("frmPanel-delivery") + variant);
     services->Form_Load();
     services->show();
