@@ -16,6 +16,7 @@
 #include "windows/calls/CallWindows.h"
 #include "windows/desktop/DesktopWindows.h"
 #include "windows/phonebook/PhonebookWindows.h"
+#include "windows/services/ServicesWindows.h"
 #include "windows/settings/SettingsWindows.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     installSettingsWindows(ctx, *panel);
     installCallWindows(ctx, *panel);
     installDesktopWindows(ctx, *panel);
+    installServicesWindows(ctx, *panel);
     prompter->setParentWidget(panel);
     const ExitSignal terminated([panel] { exitOnSignal(panel); });
     const int code = QApplication::exec();

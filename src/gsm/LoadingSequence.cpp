@@ -1,6 +1,7 @@
 #include "LoadingSequence.h"
 
 #include "ModemInit.h"
+#include "Ussd.h"
 #include "link/Modem.h"
 #include "link/ModemUi.h"
 #include "platform/Deskmate.h"
@@ -58,6 +59,11 @@ void LoadingSequence::Timer1_Timer(LoadingState& state, TimerState& timer1, Time
                     reportModemSilent(m_ctx, QStringLiteral("AT+CMGF=0"));
                     ++state.step;
                 }
+                break;
+            case 5:
+                // What the network says by itself (a USSD message) is shown from now on.
+                Ussd::of(m_ctx).enablePresentation();
+                ++state.step;
                 break;
             case 8:
                 state.step = LoadingState::kDone;

@@ -1,6 +1,8 @@
 #include "ModemSMS.h"
 
 #include "AtText.h"
+#include "DeliveryReports.h"
+#include "ServiceCentre.h"
 #include "SmsReplies.h"
 #include "codec/Concat.h"
 #include "codec/Hex.h"
@@ -330,18 +332,32 @@ int16_t ModemSMS::Modem_SendSMS2(const QString& number, const QString& text, int
         saveSentCopy(to, body, ucs2, codePage, false);
         return 0;
     }
+    // Without a message centre the modem refuses with an error code the user cannot act on.
+    if (strServiceCentre.isEmpty() && readServiceCentre(m_ctx).value_or(QStringLiteral("?")).isEmpty()) {
+        m_ctx.gstrMsg = Get_Text(m_ctx, QStringLiteral("MBOX_NO_SERVICE_CENTRE"));
+        gFunct_DispMsg(m_ctx, m_ctx.gstrMsg, Prompter::Exclamation, 1);
+        saveSentCopy(to, body, ucs2, codePage, false);
+        return 0;
+    }
+    DeliveryReports& reports = DeliveryReports::of(m_ctx);
+    const bool report = reports.wanted();
+    if (report) reports.routeReports();
     const int16_t parts = tz_part_count(m_ctx, body);
     const int reference = parts > 1 ? nextConcatReference().toInt(nullptr, 16) : 0;
     bool sent = true;
+    QList<int> messageRefs;
     for (int16_t i = 1; i <= parts && sent; ++i) {
         const QString header = parts > 1 ? tz_concat_header(reference, parts, i, !ucs2) : QString();
         int16_t force = ucs2 ? -1 : 0;
-        const QString tail = tz_pdu_encode(m_ctx, to, tz_part_text(m_ctx, body, i), header, codePage, force)
-                                 .section(QStringLiteral("----"), 0, 0);
+        QString tail = tz_pdu_encode(m_ctx, to, tz_part_text(m_ctx, body, i), header, codePage, force)
+                           .section(QStringLiteral("----"), 0, 0);
+        if (report) tail = withStatusReportRequest(tail);
         const QString answer = TZ__send_wait_secs(m_ctx, QStringLiteral("AT+CMGS") + tail, kSendIdleSeconds);
         sent = answer.contains(QLatin1String("+CMGS: "));
+        if (const std::optional<int> mr = messageReference(answer)) messageRefs << *mr;
     }
     saveSentCopy(to, body, ucs2, codePage, sent);
+    if (report && sent) reports.messageSent(messageRefs);
     return sent ? 1 : 0;
 }
 

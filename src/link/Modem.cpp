@@ -249,6 +249,10 @@ int16_t Modem::Modem_ChkIncomingSingal(const QString& reply) {
         header = QStringLiteral("RING");
     } else if (reply.contains(QStringLiteral("> \r\n+CMS ERROR:")) || reply.contains(QStringLiteral("> \r\n+CMGS:"))) {
         header = QStringLiteral("AT+CMGS");
+    } else if (reply.trimmed().startsWith(QLatin1String("+CUSD:"))) {
+        header = QStringLiteral("+CUSD:");
+    } else if (reply.trimmed().startsWith(QLatin1String("+CDS"))) {
+        header = QStringLiteral("+CDS:");  // a status report, or "+CDSI:" where one was stored
     } else if (run(&ModemResponders::Modem_GetNewSMS, reply, 0) != -1) {
         if (reply.contains(QStringLiteral("+CCWA:")))
             header = QStringLiteral("+CCWA:");

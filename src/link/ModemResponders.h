@@ -34,6 +34,10 @@ struct ModemResponders {
     // Runs before a send result is handled; does nothing once the messages are loaded.
     std::function<void()> Modem_ReloadAllSMS;
 
+    // Service codes and the status reports of sent messages, both given by the modem unasked.
+    Responder Modem_UssdResponse;
+    Responder Modem_StatusReport;
+
     // SIM phonebook.
     Responder Modem_GetSIMPhoneBookList;
     Responder Modem_WritePhoneRecResponse;

@@ -48,6 +48,8 @@ const DispatchRow kRows[] = {
     {"AT+VGR", A::Routine, &R::Modem_SpeakerGainResponse},
     {"AT+COPS=?\r", A::Routine, &R::Modem_GetHomeNetworkListResponse},
     {"+CCWA:", A::Routine, &R::Modem_WaitingCallAlert},
+    {"+CUSD:", A::Routine, &R::Modem_UssdResponse},
+    {"+CDS:", A::Routine, &R::Modem_StatusReport},
     {"AT+CPMS?\r", A::Routine, &R::Modem_GetSMSStorageResponse},
     {"AT+CREG?\r", A::RoutinePassing, &R::Modem_GSM_RegistrationStatus},
     {"AT+CGREG?\r", A::RoutinePassing, &R::Modem_GPRS_AttachStatus},

@@ -10,8 +10,8 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Line starts of the codes; "RING" and "NO CARRIER" are whole lines.
-const char* const kCodes[] = {
-    "RING", "NO CARRIER", "+CRING:", "+CMTI:", "+CLIP:", "+CCWA:", "+CSQ:", "+CREG:", "+CGREG:", "+WIND:"};
+const char* const kCodes[] = {"RING",   "NO CARRIER", "+CRING:", "+CMTI:", "+CLIP:", "+CCWA:", "+CSQ:",
+                              "+CREG:", "+CGREG:",    "+WIND:",  "+CUSD:", "+CDS:",  "+CDSI:"};
 
 // An unfinished line that may still turn out to be a code.
 bool mayBecomeCode(const QString& piece) {
@@ -20,6 +20,27 @@ bool mayBecomeCode(const QString& piece) {
         if (c.startsWith(piece) || piece.startsWith(c)) return true;
     }
     return false;
+}
+
+// Where a code that runs over several lines ends: a USSD text may hold line breaks inside its
+// quotes, and a status report in PDU mode is followed by its PDU. `lineEnd` is where the code's
+// first line ends; the end of the input means the code is not complete yet.
+qsizetype codeEnd(const QString& in, qsizetype start, qsizetype lineEnd) {
+    const QStringView first = QStringView(in).mid(start, lineEnd - start);
+    const auto nextLineEnd = [&](qsizetype from) {
+        while (from < in.size() && in[from] != u'\r' && in[from] != u'\n') ++from;
+        return from;
+    };
+    if (first.startsWith(QLatin1String("+CUSD:")) && first.count(u'"') % 2 == 1) {
+        const qsizetype close = in.indexOf(u'"', lineEnd);
+        return close < 0 ? in.size() : nextLineEnd(close);
+    }
+    if (first.startsWith(QLatin1String("+CDS:")) && !first.contains(u'"')) {
+        qsizetype pdu = lineEnd;
+        while (pdu < in.size() && (in[pdu] == u'\r' || in[pdu] == u'\n')) ++pdu;
+        return pdu >= in.size() ? in.size() : nextLineEnd(pdu);
+    }
+    return lineEnd;
 }
 
 bool isRing(const QString& line) {
@@ -37,7 +58,8 @@ bool isCallHeader(const QString& header) {
 bool isUnsolicitedLine(const QString& text, const QString& header) {
     const QString line = text.trimmed();
     const auto starts = [&](const char* s) { return line.startsWith(QLatin1String(s)); };
-    if (isRing(line) || starts("+CMTI:")) return true;
+    if (isRing(line) || starts("+CMTI:") || starts("+CDS:") || starts("+CDSI:")) return true;
+    if (starts("+CUSD:")) return !header.contains(QLatin1String("+CUSD?"));
     if (starts("+CLIP:")) return !header.contains(QLatin1String("+CLIP?"));
     if (starts("+CCWA:")) return !header.contains(QLatin1String("+CCWA?"));
     if (starts("+CSQ:")) return !header.contains(QLatin1String("+CSQ")) && !header.contains(QLatin1String("+CCED=1"));
@@ -65,6 +87,7 @@ QString UnsolicitedCodes::filter(const QString& bytes, const QString& header) {
         }
         qsizetype end = i;
         while (end < in.size() && in[end] != u'\r' && in[end] != u'\n') ++end;
+        if (lineStart) end = codeEnd(in, i, end);
         // A CR at the very end may still be followed by its LF.
         const bool finished = end < in.size() && !(in[end] == u'\r' && end + 1 == in.size());
         const QString line = in.mid(i, end - i);

@@ -23,6 +23,8 @@ class clsWMSMS;
 class clsWMContact;
 class clsWMUserGrp;
 class ModemSMS;
+class Ussd;
+class DeliveryReports;
 struct ModemResponders;
 class ModemUi;
 class UnsolicitedCodes;
@@ -104,6 +106,8 @@ struct Deskmate {
     std::shared_ptr<clsWMSMS> gclsSMSOutbox;
     std::shared_ptr<clsWMSMS> gclsSMSDraft;
     std::shared_ptr<ModemSMS> gclsSMSCommands;  // the SMS commands and their state
+    std::shared_ptr<Ussd> ussd;                 // service codes
+    std::shared_ptr<DeliveryReports> deliveryReports;
     std::shared_ptr<clsWMContact> gclsSIMContact;
     std::shared_ptr<clsWMContact> gclsPCContact;
     std::shared_ptr<clsWMContact> gclsGrpContact;

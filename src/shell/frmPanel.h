@@ -80,6 +80,8 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     std::function<void()> startInternet;
     std::function<void()> startEmail;
     std::function<void()> startFax;
+    // A service code typed in the dial box ("*100#") goes here instead of being dialled.
+    std::function<void(const QString&)> sendServiceCode;
     // The commands of the message, card and call panes that other windows' code carries out,
     // by control name ("ssrSendMsg", "ssrDelete", "lblRejectCall", ...); the control is
     // enabled once its command is set.

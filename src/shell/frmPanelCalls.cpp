@@ -1,6 +1,7 @@
 #include "frmPanel.h"
 
 #include "gsm/Calls.h"
+#include "gsm/UssdText.h"
 #include "link/clsWMModem.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
@@ -64,6 +65,8 @@ void frmPanel::lblMakeCall_Click() {
     Calls calls(m_ctx);
     if (ringingIn())
         calls.Modem_AnswerWaitingCall();
+    else if (sendServiceCode && !callKnown() && isServiceCode(numberBox()))
+        sendServiceCode(numberBox());
     else if (numberBox().trimmed().isEmpty())
         calls.Modem_RedialCall();
     else

@@ -2,6 +2,7 @@
 #include "PanelListModel.h"
 #include "desktop/LoadOutlook.h"
 #include "frmPanel.h"
+#include "gsm/DeliveryReports.h"
 #include "gsm/Phonebook.h"
 #include "link/Melody.h"
 #include "link/clsWMModem.h"
@@ -98,11 +99,16 @@ bool frmPanel::fillMessages(const QString& code) {
         if (code == simBoxes[i] && simLists[i]) simLists[i]->LoadToSMSList(items, false);
     if (!m_ctx.gclsSMS) m_ctx.gclsSMS = std::make_shared<clsWMSMS>(m_ctx);
     const bool loaded = m_ctx.db && m_ctx.gclsSMS->QueryToArray(code) && m_ctx.gclsSMS->LoadToSMSList(items, false);
+    // A message sent asking for delivery reports shows what became of it instead of "Sent".
+    const QHash<QString, QString> delivery =
+        loaded && code == QLatin1String("OBX") ? DeliveryReports::of(m_ctx).outboxStates() : QHash<QString, QString>();
     QList<PanelListModel::Row> rows;
     if (loaded) {
         rows.reserve(items.size());
-        for (const SMSListItem& i : items)
-            rows.append({{i.statusText, i.party, smsDateDisplay(i.dateTime), i.message, i.index, i.loc}, i.bold});
+        for (const SMSListItem& i : items) {
+            const QString status = i.loc == QLatin1String("PC") ? delivery.value(i.index, i.statusText) : i.statusText;
+            rows.append({{status, i.party, smsDateDisplay(i.dateTime), i.message, i.index, i.loc}, i.bold});
+        }
     }
     lvwModel->setRows(std::move(rows));
     return loaded;

@@ -110,6 +110,11 @@ void db_upgradeFolders(const Deskmate& ctx) {
         {"", "drop table pelican"},
         {"", "ALTER TABLE tblsms ADD COLUMN folder_id number"},
         {"", "create index folder_id on tblsms (folder_id)"},
+        // The message references of a message sent asking for delivery reports, and the reports.
+        {"", "ALTER TABLE tblsms ADD COLUMN SMSReports text(64)"},
+        {"",
+         "create table tblReport (ReportRef number, ReportNumber text(32), ReportStatus number, "
+         "ReportTime text(32), SMSID number null, ReportLastUpdtDate text(32))"},
     };
     SqlConnection conn;
     conn.open(mainDatabasePath(ctx));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtParser.h"
+#include "ModemState.h"
 #include "Reply.h"
 
 #include <QHash>
@@ -28,8 +29,9 @@ QByteArray cellLocation();
 // hexadecimal is not valid.
 QByteArray toCharset(Modem& m, const QString& text);
 std::optional<QString> fromCharset(Modem& m, const QByteArray& raw);
-// A +CUSD: report of a network answer, shown when the presentation is on.
-void reportUssd(Modem& m, int status, const QString& text, int dcs);
+// A +CUSD: report of a network answer, shown when the presentation is on: UCS2 (DCS 0x48, 0x11)
+// in hexadecimal, 7-bit as text in the +CSCS character set or packed in hexadecimal.
+void reportUssd(Modem& m, int status, const UssdAnswer& answer);
 
 // Each command family adds its commands to the table the modem dispatches on.
 void addDeviceCommands(CommandTable& table);

@@ -78,6 +78,8 @@ QByteArray runControl(Modem& m, const QByteArray& line) {
     }
     if (cmd == "ussd" && w.size() > 1) {
         m.networkUssd(QString::fromUtf8(restAfter(line, 1)));
+    } else if (cmd == "report" && number(w, 1)) {
+        m.statusReport(*number(w, 1), number(w, 2).value_or(0), QString::fromLatin1(w.value(3)));
     } else if (cmd == "answer") {
         m.farEndAnswers();
     } else if (cmd == "busy") {

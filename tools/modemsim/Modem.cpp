@@ -2,6 +2,7 @@
 
 #include "Calls.h"
 #include "Sms.h"
+#include "StatusReports.h"
 #include "platform/Clock.h"
 
 #include <QJsonArray>
@@ -446,7 +447,12 @@ void Modem::setGprsRegistration(int stat) {
 
 void Modem::networkUssd(const QString& text) {
     advance(m_clock.msecs());
-    if (m_plugged) reportUssd(*this, 0, text, 15);
+    if (m_plugged) reportUssd(*this, 0, UssdAnswer{text});
+}
+
+void Modem::statusReport(int reference, int status, const QString& recipient) {
+    advance(m_clock.msecs());
+    if (m_plugged) reports::report(*this, reference, status, recipient);
 }
 
 // ---- faults ----

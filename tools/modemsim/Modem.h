@@ -52,6 +52,8 @@ class Modem {
     void setRegistration(int stat);
     void setGprsRegistration(int stat);
     void networkUssd(const QString& text);  // a USSD message the network starts
+    // The network reports on the message sent with `reference` (TP-Status `status`).
+    void statusReport(int reference, int status, const QString& recipient = {});
 
     // Faults.
     void setChunking(int bytes, int gapMs = 20);  // replies cut into pieces of n bytes

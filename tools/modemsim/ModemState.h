@@ -83,7 +83,10 @@ struct Operator {
 // What the network answers to a USSD code.
 struct UssdAnswer {
     QString text;
-    int dcs = 15;  // the data coding scheme reported with it
+    int dcs = 15;         // the data coding scheme reported with it
+    bool packed = false;  // 7-bit text sent as packed septets in hexadecimal, as some chipsets do
+    bool menu = false;    // +CUSD: 1, the network waits for a reply
+    bool silent = false;  // the network never answers
 };
 
 // A call forwarding as the network keeps it for one reason (+CCFC).
@@ -110,7 +113,11 @@ struct Network {
     int noAnswerMs = 60000;   // an unanswered dialled call ends after that long; -1 never
     QByteArray noAnswerResult = "NO ANSWER";
     QMap<int, QByteArray> pdpContexts;  // cid -> "type","apn"
-    QMap<QString, UssdAnswer> ussd;     // service code ("*100#") -> answer
+    QMap<QString, UssdAnswer> ussd;     // service code ("*100#") -> answer; a menu's replies as "*100#/1"
+    QString ussdSession;                // the code whose menu waits for a reply
+    int reportMs = 3000;                // a requested status report comes that long after the send; -1 never
+    int reportStatus = 0;               // its TP-Status: 0 delivered, 0x40.. failed for good
+    QMap<int, QString> sentTo;          // message reference -> recipient, for the reports
     QMap<int, Forwarding> forwarding;   // +CCFC reason 0-3 -> forwarding
 };
 

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "GsmAlphabet.h"
 #include "Modem.h"
 
 namespace dm::sim {
@@ -188,14 +189,19 @@ Reply cgdcont(Modem& m, const AtCommand& cmd) {
 }
 
 // USSD: the code goes to the network, OK comes at once and the network's answer later as +CUSD.
+// An answer with a menu (+CUSD: 1) keeps the session open: the next code is the reply to it.
 Reply cusd(Modem& m, const AtCommand& cmd) {
     int& presentation = m.profile().cusd;
+    QString& session = m.network().ussdSession;
     if (cmd.kind == AtCommand::Kind::Test) return Reply::ok({"+CUSD: (0-2)"});
     if (cmd.kind == AtCommand::Kind::Read) return Reply::ok({"+CUSD: " + QByteArray::number(presentation)});
     const QList<QByteArray> a = splitArgs(cmd.args);
     const auto n = toInt(a.value(0));
     if (cmd.kind != AtCommand::Kind::Set || !n || *n < 0 || *n > 2 || a.size() > 3) return Reply::cme(cme::kNotAllowed);
-    if (*n == 2) return Reply::ok();  // the session ends; there is no session kept
+    if (*n == 2) {
+        session.clear();
+        return Reply::ok();
+    }
     if (a.size() == 1) {
         presentation = *n;
         return Reply::ok();
@@ -205,14 +211,17 @@ Reply cusd(Modem& m, const AtCommand& cmd) {
     const auto code = fromCharset(m, unquote(a[1]));
     if (!isQuoted(a[1]) || !code) return Reply::cme(cme::kNotAllowed);
     presentation = *n;
-    const auto known = m.network().ussd.constFind(*code);
+    const QString key = session.isEmpty() ? *code : session + u'/' + *code;
+    session.clear();
+    const auto known = m.network().ussd.constFind(key);
     const std::optional<UssdAnswer> answer =
         known == m.network().ussd.constEnd() ? std::nullopt : std::optional<UssdAnswer>(*known);
-    m.after(kSupplementaryMs, [&m, answer] {
-        if (answer) {
-            reportUssd(m, 0, answer->text, answer->dcs);
-        } else {
-            reportUssd(m, 4, {}, 0);  // the network does not support the code
+    m.after(kSupplementaryMs, [&m, answer, key] {
+        if (!answer) {
+            reportUssd(m, 4, {});  // the network does not support the code
+        } else if (!answer->silent) {
+            if (answer->menu) m.network().ussdSession = key;
+            reportUssd(m, answer->menu ? 1 : 0, *answer);
         }
     });
     return Reply::ok();
@@ -278,10 +287,21 @@ QByteArray cellLocation() {
     return ",\"0006\",\"7D02\"";
 }
 
-void reportUssd(Modem& m, int status, const QString& text, int dcs) {
+void reportUssd(Modem& m, int status, const UssdAnswer& answer) {
     if (m.profile().cusd != 1) return;
     QByteArray line = "+CUSD: " + QByteArray::number(status);
-    if (!text.isEmpty()) line += ",\"" + toCharset(m, text) + "\"," + QByteArray::number(dcs);
+    if (!answer.text.isEmpty()) {
+        QByteArray text;
+        if ((answer.dcs & 0xCC) == 0x48 || answer.dcs == 0x11) {
+            // UCS2 goes as hexadecimal UTF-16 whatever +CSCS says.
+            for (QChar c : answer.text) text += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        } else if (answer.packed) {
+            text = gsm7::pack(gsm7::fromText(answer.text).value_or(QByteArray())).toHex().toUpper();
+        } else {
+            text = toCharset(m, answer.text);
+        }
+        line += ",\"" + text + "\"," + QByteArray::number(answer.dcs);
+    }
     m.unsolicited(line);
 }
 

@@ -192,6 +192,14 @@ QByteArray submit(const QString& destination, const QString& text) {
     return (QByteArray(1, '\0') + tpdu).toHex().toUpper();
 }
 
+QByteArray statusReport(const QString& smsc, int reference, const QString& recipient, const QDateTime& sent,
+                        const QDateTime& done, int status) {
+    QByteArray tpdu;
+    tpdu.append(char(0x06)).append(char(reference & 0xFF));  // SMS-STATUS-REPORT, no more messages
+    tpdu.append(address(recipient)).append(timestamp(sent)).append(timestamp(done)).append(char(status & 0xFF));
+    return (serviceCentre(smsc) + tpdu).toHex().toUpper();
+}
+
 std::optional<Decoded> decode(const QByteArray& hex) {
     if (hex.isEmpty() || hex.size() % 2 != 0) return std::nullopt;
     for (char c : hex) {
@@ -205,6 +213,7 @@ std::optional<Decoded> decode(const QByteArray& hex) {
     const int mti = first & 0x3;
     if (mti == 1) {
         d.submit = true;
+        d.statusReportRequest = first & 0x20;
         r.octet();  // message reference
         d.number = readAddress(r);
         r.octet();  // protocol identifier

@@ -22,7 +22,8 @@ struct Decoded {
     int concatRef = -1;  // concatenation header, when there is one
     int concatTotal = 0;
     int concatSeq = 0;
-    int tpduLength = 0;  // octets after the service centre address
+    int tpduLength = 0;                // octets after the service centre address
+    bool statusReportRequest = false;  // a SUBMIT that asks for a status report
 };
 
 // SMS-DELIVER PDUs for a text from a sender: GSM 7-bit when every character fits the default
@@ -32,6 +33,11 @@ QList<QByteArray> deliver(const QString& smsc, const QString& sender, const QStr
 
 // One SMS-SUBMIT PDU for a text (text mode writes), 7-bit or UCS2, no service centre address.
 QByteArray submit(const QString& destination, const QString& text);
+
+// An SMS-STATUS-REPORT for the message `reference` sent to `recipient`: TP-Status `status`, the
+// message handed in at `sent` and delivered (or given up) at `done`.
+QByteArray statusReport(const QString& smsc, int reference, const QString& recipient, const QDateTime& sent,
+                        const QDateTime& done, int status);
 
 // Reads a PDU; nothing when it is malformed or its user data length disagrees with its size.
 std::optional<Decoded> decode(const QByteArray& hex);

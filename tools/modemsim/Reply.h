@@ -60,6 +60,7 @@ constexpr int kSimFailure = 313;
 constexpr int kSimPuk = 316;
 constexpr int kInvalidIndex = 321;
 constexpr int kMemoryFull = 322;
+constexpr int kSmscUnknown = 330;
 constexpr int kNoNetwork = 331;
 }  // namespace cms
 

@@ -80,6 +80,20 @@ void readPhonebook(Phonebook& book, const QJsonObject& o) {
     }
 }
 
+// USSD answers; the replies of a menu are kept under "<code>/<reply>".
+void addUssdAnswers(QMap<QString, UssdAnswer>& table, const QJsonArray& answers, const QString& prefix) {
+    for (const QJsonValue& v : answers) {
+        const QJsonObject u = v.toObject();
+        const QString code = prefix + u.value(QStringLiteral("code")).toString();
+        const QJsonArray menu = u.value(QStringLiteral("menu")).toArray();
+        table.insert(code,
+                     UssdAnswer{u.value(QStringLiteral("answer")).toString(), u.value(QStringLiteral("dcs")).toInt(15),
+                                u.value(QStringLiteral("packed")).toBool(), !menu.isEmpty(),
+                                u.value(QStringLiteral("silent")).toBool()});
+        addUssdAnswers(table, menu, code + u'/');
+    }
+}
+
 }  // namespace
 
 QString statusWord(int status) {
@@ -194,13 +208,10 @@ std::optional<ModemSetup> parseScenario(const QByteArray& json, QString* error) 
     }
     if (net.contains(QStringLiteral("ussd"))) {
         n.ussd.clear();
-        for (const QJsonValue& v : net.value(QStringLiteral("ussd")).toArray()) {
-            const QJsonObject u = v.toObject();
-            n.ussd.insert(
-                u.value(QStringLiteral("code")).toString(),
-                UssdAnswer{u.value(QStringLiteral("answer")).toString(), u.value(QStringLiteral("dcs")).toInt(15)});
-        }
+        addUssdAnswers(n.ussd, net.value(QStringLiteral("ussd")).toArray(), QString());
     }
+    n.reportMs = net.value(QStringLiteral("reportMs")).toInt(n.reportMs);
+    n.reportStatus = net.value(QStringLiteral("reportStatus")).toInt(n.reportStatus);
     if (net.contains(QStringLiteral("operators"))) {
         n.operators.clear();
         for (const QJsonValue& v : net.value(QStringLiteral("operators")).toArray()) {

@@ -3,6 +3,7 @@
 #include "Pdu.h"
 #include "Scenario.h"
 #include "Sms.h"
+#include "StatusReports.h"
 
 namespace dm::sim {
 
@@ -145,11 +146,15 @@ Reply send(Modem& m, const QByteArray& pdu) {
     Reply r;
     if (m.registration() != 1 && m.registration() != 5) {
         r = Reply::cms(cms::kNoNetwork);
+    } else if (m.sim().smsc.isEmpty() && pdu.startsWith("00")) {
+        r = Reply::cms(cms::kSmscUnknown);  // no centre in the PDU nor on the SIM
     } else if (const auto failure = m.takeSendFailure()) {
         r = Reply::cms(*failure);
     } else {
         m.sentPdus().append(pdu);
-        r = Reply::ok({"+CMGS: " + QByteArray::number(m.nextMessageReference())});
+        const int reference = m.nextMessageReference();
+        r = Reply::ok({"+CMGS: " + QByteArray::number(reference)});
+        reports::messageSent(m, pdu, reference);
     }
     r.delayMs = m.network().sendMs;
     return r;

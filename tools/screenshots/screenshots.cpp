@@ -3,7 +3,9 @@
 // send, the call windows, the splash windows and the PIN windows. The windows are the program's
 // own, started by Main in a program tree of its own.
 //   deskmate_screenshots OUTDIR STAGE_BIN SCENARIO_JSON PC_CONTACTS_SQL
+#include "gsm/DeliveryReports.h"
 #include "link/frmComms.h"
+#include "modemsim/Control.h"
 #include "modemsim/ModemLine.h"
 #include "modemsim/Scenario.h"
 #include "platform/Clock.h"
@@ -37,6 +39,8 @@
 #include "windows/phonebook/frmContactSave.h"
 #include "windows/phonebook/frmEditContact.h"
 #include "windows/phonebook/frmEditGroup.h"
+#include "windows/services/ServicesWindows.h"
+#include "windows/services/frmServices.h"
 #include "windows/settings/DialupEntries.h"
 #include "windows/settings/SettingsWindows.h"
 #include "windows/settings/frmDialupEntry.h"
@@ -273,6 +277,52 @@ bool outboxAfterGroupSend(const Args& args) {
     return save(window, args, QStringLiteral("frmPanel-outbox"));
 }
 
+// The modem's unasked codes reaching the program, as the event loop would serve them.
+void serveModem(Program& program) {
+    for (int i = 0; i < 30; ++i) {
+        program.clock->advance(100);
+        static_cast<FakeComPort*>(program.ctx.comms->MSComm1(1))->pumpReceiveEvent();
+    }
+}
+
+// The outbox with delivery reports asked for (delivered in two parts, failed, pending), and the
+// services window with a balance answer.
+bool services(const Args& args, const QString& setting, const QString& variant) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    Deskmate& ctx = program.ctx;
+    frmPanel& window = *program.window;
+    frmServices* services = installServicesWindows(ctx, window);
+    sim::Network& network = program.line->modem().network();
+    network.reportMs = -1;
+    network.ussd.insert(QStringLiteral("*101#"), sim::UssdAnswer{QString::fromUtf8("您的余额为 25.30 元"), 72});
+    DeliveryReports::of(ctx).setWanted(true);
+    const std::pair<const char*, QString> sends[] = {
+        {"+447700900123", QStringLiteral("Running late, the train is stuck outside the station. ").repeated(3)},
+        {"+447700900124", QStringLiteral("See you at eight.")},
+        {"+447700900125", QStringLiteral("Happy birthday!")}};
+    for (const auto& [to, text] : sends) {
+        window.txtSMSNo->setText(QLatin1String(to));
+        window.txtMsg->setPlainText(text);
+        window.ssrSendMsg_Click();
+    }
+    for (const char* report : {"report 1 0", "report 2 0", "report 3 70"}) {
+        program.clock->advance(60000);
+        sim::runControl(program.line->modem(), report);
+        serveModem(program);
+    }
+    QTreeWidgetItem* outbox = window.tvwSMSPhone->topLevelItem(1);
+    window.tvwSMSPhone->setCurrentItem(outbox);
+    window.tvwSMSPhone_NodeClick(outbox);
+    bool ok = save(window, args, QStringLiteral("frmPanel-delivery") + variant);
+    services->Form_Load();
+    services->show();
+    services->sendCode(variant.isEmpty() ? QStringLiteral("*100#") : QStringLiteral("*101#"));
+    serveModem(program);
+    ok &= save(*services, args, QStringLiteral("frmServices") + variant);
+    return ok;
+}
+
 void selectFirst(QTreeWidget* list) {
     if (QTreeWidgetItem* item = list->topLevelItem(0)) item->setSelected(true);
 }
@@ -503,6 +553,8 @@ int main(int argc, char** argv) {
     ok &= composing(args);
     ok &= outboxAfterGroupSend(args);
     ok &= ringingOverMessages(args);
+    ok &= services(args, QStringLiteral("0"), QString());
+    ok &= services(args, QStringLiteral("2"), QStringLiteral("-CHT"));
     ok &= phonebook(args, QStringLiteral("0"), QString());
     ok &= phonebook(args, QStringLiteral("1"), QStringLiteral("-CH"));
     ok &= phonebook(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));

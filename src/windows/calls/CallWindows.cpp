@@ -3,25 +3,11 @@
 #include "frmCallOptions.h"
 #include "frmCalls.h"
 #include "shell/frmPanel.h"
+#include "windows/OpenWindow.h"
 
 #include <QPushButton>
 
 namespace dm {
-
-namespace {
-
-// Shows a window of the panel's, loading it afresh unless it is already open.
-template <typename W>
-void open(W* window) {
-    if (!window->isVisible()) {
-        window->Form_Load();
-        window->show();
-    }
-    window->raise();
-    window->activateWindow();
-}
-
-}  // namespace
 
 void installCallWindows(Deskmate& ctx, frmPanel& panel) {
     // Both windows belong to the panel and live as long as it does.
@@ -31,11 +17,11 @@ void installCallWindows(Deskmate& ctx, frmPanel& panel) {
         panel.showNormal();
         panel.raise();
     };
-    panel.openCallRegisters = [registers] { open(registers); };
+    panel.openCallRegisters = [registers] { openWindow(registers); };
 
     auto* options = new frmCallOptions(ctx, &panel);
     options->focusNumberBox = [&panel] { panel.focusNumberBox(); };
-    panel.openCallOptions = [options] { open(options); };
+    panel.openCallOptions = [options] { openWindow(options); };
     panel.lblModemPhone->setEnabled(true);
 }
 

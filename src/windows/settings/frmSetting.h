@@ -18,6 +18,8 @@ class QToolBar;
 
 namespace dm {
 
+class MessageCentreBox;
+
 // The settings window: speaker volume, data speed, network operator, alert melodies, language,
 // dial-up connections and the SIM PIN request, one page each. A page's save button applies that
 // page alone.
@@ -95,6 +97,7 @@ class frmSetting : public PagedWindow {
     QButtonGroup* OptNetwork = nullptr;
     QComboBox* cboNetwork = nullptr;
     QToolBar* tbrNetwork = nullptr;
+    MessageCentreBox* fraMessages = nullptr;
     // Melody.
     QFrame* fraMelody = nullptr;
     QLabel* lblNewCallTitle = nullptr;

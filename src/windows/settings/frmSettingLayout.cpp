@@ -1,5 +1,7 @@
 #include "DialupEntries.h"
+#include "MessageCentreBox.h"
 #include "frmSetting.h"
+
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "shell/SetWindowCharSet.h"
@@ -136,6 +138,8 @@ QFrame* frmSetting::buildNetwork() {
     cboNetwork->setObjectName(QStringLiteral("cboNetwork"));
     cboNetwork->setAccessibleName(text("NETWORK_PROVIDER"));
     layout->addWidget(cboNetwork);
+    fraMessages = new MessageCentreBox(m_ctx, fraNetwork);
+    layout->addWidget(fraMessages);
     layout->addStretch();
     return fraNetwork;
 }

@@ -1,5 +1,6 @@
 #include "frmSetting.h"
 
+#include "MessageCentreBox.h"
 #include "gsm/Network.h"
 #include "link/ModemUi.h"
 #include "link/clsWMModem.h"
@@ -66,6 +67,7 @@ void frmSetting::Setting_ShowNetwork() {
     const bool manual = m_ctx.gclsModem && m_ctx.gclsModem->intNetworkMode == 1;
     OptNetwork->button(manual ? 1 : 0)->setChecked(true);
     cboNetwork->setEnabled(manual);
+    fraMessages->Show();
 }
 
 void frmSetting::OptNetwork_Click(int index) {
