@@ -115,6 +115,7 @@ class frmSetting : public PagedWindow {
     // Dial-up connections.
     QFrame* fraAPN = nullptr;
     QLabel* labDialupList = nullptr;
+    QLabel* lblDialupHint = nullptr;  // what the user lacks to dial (a package, a group)
     QComboBox* cmbDialupList = nullptr;
     QPushButton* cmdNew = nullptr;
     QPushButton* cmdEdit = nullptr;
@@ -156,7 +157,7 @@ class frmSetting : public PagedWindow {
     void message(const QString& text, int style = 0);
     void messageKey(const char* key, int style = 0);
     void fillDialupList();
-    void writeDialupKey(const QString& section, const QString& key, const QString& value);
+    bool writeDialupKey(const QString& section, const QString& key, const QString& value);
     QString readIni(const QString& section, const QString& key, const QString& defaultValue) const;
 
     QList<NetworkOperator> m_operators;

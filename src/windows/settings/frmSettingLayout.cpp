@@ -202,6 +202,12 @@ QFrame* frmSetting::buildAPN() {
         pageToolbar(QStringLiteral("Toolbar1"), QStringLiteral("FRMSETTING_save"), [this] { Setting_SaveAPN(); });
     auto* layout = static_cast<QVBoxLayout*>(fraAPN->layout());
     layout->addWidget(Toolbar1);
+    // Shown when the user cannot dial yet, with the command that fixes it; text can be copied.
+    lblDialupHint = label(fraAPN, "lblDialupHint");
+    lblDialupHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblDialupHint->setFrameShape(QFrame::StyledPanel);
+    lblDialupHint->setVisible(false);
+    layout->addWidget(lblDialupHint);
     labDialupList = label(fraAPN, "labDialupList", text("FRMSETTING_labDialupList"));
     cmbDialupList = new QComboBox(fraAPN);
     cmbDialupList->setObjectName(QStringLiteral("cmbDialupList"));
