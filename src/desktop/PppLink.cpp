@@ -34,6 +34,7 @@ void PppLink::show(const QString& message) {
 }
 
 QString PppLink::missingRequirement() {
+    if (!m_ctx.launcher) return QString();
     Launcher& launcher = *m_ctx.launcher;
     if (launcher.findProgram(QStringLiteral("pon")).isEmpty()) return text("DIALUP_NEEDS_PPP");
     QStringList groups;

@@ -6,6 +6,7 @@
 #include "windows/desktop/frmBrowse.h"
 #include "windows/settings/DialupEntries.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -422,11 +423,13 @@ TEST_F(DialupTest, SavingTheTypeRewritesTheChatScriptOrSaysWhyNot) {
     QFile blocker(chats());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    w.cmbDialupList->setCurrentText(QStringLiteral("Data"));
-    w.optGSM->click();
+    w.cmbDialupList->setCurrentText(QStringLiteral("Web"));
+    w.optGPRS->click();
+    w.txtAPN->setText(QStringLiteral("other.net"));
     save(w.Toolbar1);
     ASSERT_EQ(shownMessages().size(), 1);
-    EXPECT_TRUE(shownMessages().first().startsWith(text("FRMDIALUP_WRITE_FAILED")));
+    EXPECT_TRUE(shownMessages().first().startsWith(text("FRMDIALUP_WRITE_FAILED")))
+        << shownMessages().first().toStdString();
     EXPECT_EQ(iniValue(QStringLiteral("Dial-up Connection"), QStringLiteral("LastUsed")), QStringLiteral("Data,GPRS"));
 }
 

@@ -48,11 +48,14 @@ class frmSetting : public PagedWindow {
     void Setting_LoadNetworkToList();
     // Time-out of the operator scan, above the scan's own 120 seconds.
     QTimer tmrNWList;
-    void tmrNWList_Timer();
+    // tell: false when the scan has told its failure already.
+    void tmrNWList_Timer(bool tell = true);
     void Setting_SaveNetwork();
 
     void Setting_ShowMelody();
     void cmdBrowse_Click();
+    // Plays the chosen file, or the call melody, and says when it cannot be played.
+    void cmdPlay_Click();
     void Setting_SaveMelody();
 
     void Setting_ShowLanguage();
@@ -105,6 +108,7 @@ class frmSetting : public PagedWindow {
     QLabel* lblNewSMSMelody = nullptr;
     QLineEdit* txtFilename = nullptr;
     QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdPlay = nullptr;
     QToolBar* tbrMelody = nullptr;
     // Language.
     QFrame* fraLanguage = nullptr;

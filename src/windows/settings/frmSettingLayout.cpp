@@ -170,9 +170,12 @@ QFrame* frmSetting::buildMelody() {
     cmdBrowse = button(fraMelody, "cmdBrowse", text("FRMSETTING_cmdBrowse"));
     txtFilename->setAccessibleName(text("FRMBROWSE_strMsg_filename"));
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    cmdPlay = button(fraMelody, "cmdPlay", text("FRMSETTING_cmdPlay"));
+    connect(cmdPlay, &QPushButton::clicked, this, [this] { cmdPlay_Click(); });
     auto* row = new QHBoxLayout;
     row->addWidget(txtFilename, 1);
     row->addWidget(cmdBrowse);
+    row->addWidget(cmdPlay);
     layout->addLayout(row);
     layout->addStretch();
     return fraMelody;
