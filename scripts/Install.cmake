@@ -36,9 +36,9 @@ set(CPACK_PACKAGE_VERSION 1.0.0)
 set(CPACK_PACKAGE_VENDOR "Deskmate developers")
 set(CPACK_PACKAGE_CONTACT "Deskmate developers <deskmate@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop companion for GSM/GPRS modems with a Wavecom chipset")
+# The summary above is the first line; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "desktop companion for GSM/GPRS modems with a Wavecom chipset
-SMS, SIM and PC phonebooks with groups, voice calls, the choice of network
+    "SMS, SIM and PC phonebooks with groups, voice calls, the choice of network
 and dial-up connections over the modem, in one window.
 
 The user needs the groups dialout (the modem's serial port) and dip (pon,
@@ -57,5 +57,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6gui6, xdg-utils, fonts-wqy-microhei, fonts-thai-tlwg, fonts-dejavu-core, pkexec | policykit-1, \
 gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, fluid-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ppp, gstreamer1.0-pulseaudio | gstreamer1.0-alsa")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)
