@@ -7,6 +7,7 @@ DM_PACKAGES=(
     xvfb xauth
     xdg-utils ccache python3
     ppp
+    gstreamer1.0-plugins-good gstreamer1.0-plugins-bad fluid-soundfont-gm
     dpkg-dev
     fonts-wqy-microhei fonts-thai-tlwg fonts-dejavu-core
 )

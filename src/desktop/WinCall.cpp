@@ -1,5 +1,6 @@
 #include "WinCall.h"
 
+#include "PppLink.h"
 #include "gsm/ModemInit.h"
 #include "link/frmComms.h"
 #include "link/tz_sdk.h"
@@ -21,7 +22,6 @@ namespace dm {
 
 namespace {
 
-const QString kModule = QStringLiteral("WinCall");
 const QString kBrowserType = QStringLiteral("x-scheme-handler/http");
 const QString kMailType = QStringLiteral("x-scheme-handler/mailto");
 
@@ -93,17 +93,19 @@ bool WinCall::WinCall_StartInternetExplorer(const QString& connection) {
         message("MBOX_ASSOCIATE_BROWSER_NOT_FOUND");
         return false;
     }
-    if (!closeModem()) return false;
-    if (!connection.isEmpty() && !m_ctx.launcher->startProgram(QStringLiteral("pon"), {connection}))
-        gFunct_ErrorReport(m_ctx, kModule, QStringLiteral("WinCall_StartInternetExplorer"),
-                           {1, kModule, QStringLiteral("pon ") + connection + QStringLiteral(" not started")});
     QString address;
     IniFile(programIniPath(m_ctx))
         .read(QStringLiteral("Internet"), QStringLiteral("Default_URL"), defaultStartAddress(m_ctx), address, 1024);
-    address = address.trimmed();
-    const QStringList command = expandExec(exec, address);
+    return handOver(expandExec(exec, address.trimmed()), connection, "MBOX_WEB_PAGE_NOT_FOUND");
+}
+
+bool WinCall::handOver(const QStringList& command, const QString& connection, const char* startFailedKey) {
+    if (!closeModem()) return false;
+    PppLink link(m_ctx);
+    if (!connection.isEmpty() && !link.bringUp(connection)) return false;
     if (!command.isEmpty() && m_ctx.launcher->startProgram(command.first(), command.mid(1))) return true;
-    message("MBOX_WEB_PAGE_NOT_FOUND");
+    if (startFailedKey) message(startFailedKey);
+    if (!connection.isEmpty()) link.hangUp(connection);
     return false;
 }
 
@@ -112,7 +114,7 @@ bool WinCall::WinCall_GetMailBoxPath(QString& commandLine) {
     return !commandLine.isEmpty();
 }
 
-bool WinCall::WinCall_StartDefaultEmail() {
+bool WinCall::WinCall_StartDefaultEmail(const QString& connection) {
     QString commandLine;
     const QStringList command =
         WinCall_GetMailBoxPath(commandLine) ? expandExec(commandLine, QString()) : QStringList();
@@ -120,8 +122,7 @@ bool WinCall::WinCall_StartDefaultEmail() {
         message("NO_DEFAULT_EMAIL_APPLICATION_FOUND");
         return false;
     }
-    if (!closeModem()) return false;
-    return m_ctx.launcher->startProgram(command.first(), command.mid(1));
+    return handOver(command, connection, nullptr);
 }
 
 bool WinCall::takeModemBack() {

@@ -15,11 +15,13 @@ class WinCall {
 
     // The browser: the desktop's handler of web addresses, started on Internet/Default_URL
     // (by default the README beside the program) after the modem is closed and the dial-up
-    // connection (a pppd peer, empty for none) is brought up with pon.
+    // connection (a pppd peer, empty for none) is brought up. A link brought up for a program
+    // that then does not start is hung up again.
     bool WinCall_StartInternetExplorer(const QString& connection = QString());
     // The command line of the desktop's mailto handler; false when there is none.
     bool WinCall_GetMailBoxPath(QString& commandLine);
-    bool WinCall_StartDefaultEmail();
+    // The mail program, over the connection as the browser.
+    bool WinCall_StartDefaultEmail(const QString& connection = QString());
 
     // Reopens the modem's port and runs the initialisation again, after the close sequence
     // ran for a start that did not happen.
@@ -30,6 +32,9 @@ class WinCall {
 
   private:
     bool closeModem();
+    // Closes the modem, brings the connection up and starts the command; false, with the link
+    // down again, when any step fails.
+    bool handOver(const QStringList& command, const QString& connection, const char* startFailedKey);
     void message(const char* key);
 
     Deskmate& m_ctx;

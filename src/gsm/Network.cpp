@@ -20,7 +20,6 @@ const QString kCopsTag = QStringLiteral("+COPS:");
 const QString kScanHeader = QStringLiteral("AT+COPS=?\r");
 const QString kGprsQuery = QStringLiteral("AT+CGREG?\r");
 constexpr int kSelectLimitSecs = 60;  // a network search for a manual selection takes that long
-constexpr int kScanLimitSecs = 120;
 constexpr int kAttachLimitSecs = 3;
 
 bool isDigits(const QString& text) {

@@ -24,8 +24,10 @@ class Network {
     // The operator name of a numeric code ("AT+WOPN=0,"), empty when the modem knows none.
     QString Modem_GetOperatorName(const QString& code);
 
-    // Scans for the operators in reach; their list goes to the settings window.
+    // Scans for the operators in reach, waiting kScanLimitSecs at most for the whole answer;
+    // their list goes to the settings window.
     int16_t Modem_GetHomeNetworkList();
+    static constexpr int kScanLimitSecs = 120;
     int16_t Modem_GetHomeNetworkListResponse(const QString& reply);
     int16_t Modem_ExtractNetworkName(const QString& reply);
 

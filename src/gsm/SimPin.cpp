@@ -196,7 +196,7 @@ int16_t SimPin::setPinRequest(bool on, const QString& pin) {
         showKey("BAD_PIN");
     else if (reply.contains(QStringLiteral("+CME ERROR: 12")))
         showKey("SIM_PUK_REQUIRED");
-    else if (!on)
+    else
         show(QStringLiteral("Error!\r") + maskSecrets(reply));
     return 0;
 }

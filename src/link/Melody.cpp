@@ -9,6 +9,12 @@
 
 namespace dm {
 
+QString melodyDeviceType(const QString& file) {
+    if (file.endsWith(QStringLiteral(".WAV"), Qt::CaseInsensitive)) return QStringLiteral("WaveAudio");
+    if (file.endsWith(QStringLiteral(".MID"), Qt::CaseInsensitive)) return QStringLiteral("Sequencer");
+    return QString();
+}
+
 Melody::Melody(Deskmate& ctx) : m_ctx(ctx) {}
 
 int16_t Melody::Global_ClosePCBuzzle() {
@@ -35,13 +41,8 @@ int16_t Melody::Global_PlayPCBuzzle(const QString& header) {
     } else {
         return 0;
     }
-    QString deviceType;
-    if (file.endsWith(QStringLiteral(".WAV"), Qt::CaseInsensitive))
-        deviceType = QStringLiteral("WaveAudio");
-    else if (file.endsWith(QStringLiteral(".MID"), Qt::CaseInsensitive))
-        deviceType = QStringLiteral("Sequencer");
-    else
-        return 0;
+    const QString deviceType = melodyDeviceType(file);
+    if (deviceType.isEmpty()) return 0;
     const QString path = QDir::cleanPath(QDir(m_ctx.programFolder).filePath(QStringLiteral("../MELODY/") + file));
     if (!sound.open(path, deviceType) || !sound.play()) {
         gFunct_ErrorReport(m_ctx, QStringLiteral("Global"), QStringLiteral("Global_PlayPCBuzzle"),

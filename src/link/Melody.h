@@ -7,6 +7,10 @@ namespace dm {
 
 struct Deskmate;
 
+// The player's device type of a melody file: "WaveAudio" for .wav, "Sequencer" for .mid, "" for
+// any other.
+QString melodyDeviceType(const QString& file);
+
 // The alert melodies of a ring and of a new message, played on the panel's melody player.
 class Melody {
   public:

@@ -15,8 +15,12 @@ class FakeSound : public Sound {
     QString deviceType() const { return m_deviceType; }
     const QStringList& commands() const { return m_commands; }  // "Open", "Play", "Stop", "Close"
 
+    // Makes the next play report a decoding failure, as a backend without the file's decoder.
+    void setUndecodable(bool undecodable) { m_undecodable = undecodable; }
+
     bool open(const QString& file, const QString& deviceType) override {
         m_commands << QStringLiteral("Open");
+        onError = nullptr;
         if (m_broken) return false;
         m_file = file;
         m_deviceType = deviceType;
@@ -25,7 +29,8 @@ class FakeSound : public Sound {
     }
     bool play() override {
         m_commands << QStringLiteral("Play");
-        m_playing = m_open;
+        m_playing = m_open && !m_undecodable;
+        if (m_open && m_undecodable && onError) onError(QStringLiteral("no decoder for ") + m_file);
         return m_open;
     }
     void stop() override {
@@ -40,6 +45,7 @@ class FakeSound : public Sound {
 
   private:
     bool m_broken = false;
+    bool m_undecodable = false;
     bool m_open = false;
     bool m_playing = false;
     QString m_file;

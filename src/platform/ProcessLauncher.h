@@ -15,6 +15,11 @@ class ProcessLauncher : public Launcher {
     bool startProgram(const QString& program, const QStringList& arguments) override;
     bool openAddress(const QString& address) override;
     QString defaultApplication(const QString& mimeType) override;
+    ProcessResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input, int boundMs,
+                             const std::function<void(int)>& progress = {}) override;
+    QString findProgram(const QString& name) override;
+    bool memberOf(const QString& group) override;
+    bool runsAsRoot() override;
 
   private:
     QString m_opener;

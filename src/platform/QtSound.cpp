@@ -19,6 +19,7 @@ void QtSound::fail(const QString& routine, int number, const QString& descriptio
 
 bool QtSound::open(const QString& file, const QString& deviceType) {
     close();
+    onError = nullptr;
     if (!QFileInfo(file).isFile()) {
         fail(QStringLiteral("open"), 1,
              QStringLiteral("No melody file ") + file + QStringLiteral(" (") + deviceType + u')');
@@ -32,9 +33,11 @@ bool QtSound::open(const QString& file, const QString& deviceType) {
         return false;
     }
     m_player->setAudioOutput(m_output.get());
-    QObject::connect(
-        m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
-        [this](QMediaPlayer::Error error, const QString& text) { fail(QStringLiteral("play"), error, text); });
+    QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
+                     [this](QMediaPlayer::Error error, const QString& text) {
+                         fail(QStringLiteral("play"), error, text);
+                         if (onError) onError(text);
+                     });
     m_player->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     return true;
 }

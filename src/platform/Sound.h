@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace dm {
 
@@ -15,6 +16,10 @@ class Sound {
     virtual void stop() = 0;
     virtual void close() = 0;
     virtual bool isPlaying() const = 0;
+
+    // Told why the melody opened last could not be played, when that shows only while it plays
+    // (a file the media backend cannot decode). Each open() forgets the one before.
+    std::function<void(const QString& why)> onError;
 };
 
 }  // namespace dm

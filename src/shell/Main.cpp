@@ -5,6 +5,7 @@
 #include "codec/CodeMap.h"
 #include "codec/CodePageDb.h"
 #include "desktop/LoadOutlook.h"
+#include "desktop/PppLink.h"
 #include "frmPanel.h"
 #include "frmSplash.h"
 #include "gsm/Calls.h"
@@ -198,6 +199,8 @@ bool Main::otherInstanceRuns() {
 void Main::findModem() {
     m_ctx.gintCommPort = TZ__find_modem(m_ctx);
     if (m_ctx.gintCommPort != 0) return;
+    // A link left up by an earlier launch keeps the port: hung up, the second probe finds it.
+    PppLink(m_ctx).offerHangUp();
     Global(m_ctx).Global_DelayInSec(kSecondProbeDelaySecs);
     m_ctx.gintCommPort = TZ__find_modem(m_ctx);
 }

@@ -144,6 +144,21 @@ TEST_F(StartupFixture, WithoutModemThePanelRunsWithoutOne) {
     EXPECT_EQ(ends, 1);
 }
 
+// A link an earlier launch left up keeps the modem's port: the user is asked to hang it up, and
+// the second probe finds the modem pppd let go.
+TEST_F(StartupFixture, PppdHoldingTheModemIsOfferedAHangUpBeforeTheSecondProbe) {
+    auto launcher = std::make_shared<FakeLauncher>();
+    launcher->setRunResult(QStringLiteral("pidof"), {true, true, 0, QStringLiteral("4242")});
+    ctx.launcher = launcher;
+    attachModem(1, 9000);  // silent through the first probe, as behind pppd
+    prompter->answerMessage(Prompter::Yes);
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("DIALUP_STILL_UP")});
+    EXPECT_EQ(launcher->runLines(), (QStringList{QStringLiteral("pidof pppd"), QStringLiteral("poff -a")}));
+    EXPECT_EQ(ctx.gintCommPort, 1);
+    EXPECT_EQ(ctx.gintModemState, 0);
+}
+
 TEST_F(StartupFixture, TheSecondProbeFindsALateModem) {
     attachModem(1, 9000);  // deaf through the first probe
     ASSERT_NE(start(), nullptr);

@@ -1,9 +1,12 @@
+#include "desktop/PppLink.h"
 #include "platform/FakeLauncher.h"
 #include "store/clsWMSetting.h"
 #include "windows/SettingsFixture.h"
 #include "windows/desktop/DesktopWindows.h"
 #include "windows/desktop/frmBrowse.h"
+#include "windows/settings/DialupEntries.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -54,7 +57,15 @@ class DesktopLaunchTest : public SettingsFixture {
         desktopEntry(QStringLiteral("webby.desktop"), QStringLiteral("x-scheme-handler/http"),
                      QStringLiteral("/usr/bin/webby --new-window %u"));
     }
+    // A connection chosen on the dial-up page, its files written.
     void connection(const QString& name, const QString& pdp, const QString& apn) {
+        DialupEntry entry;
+        entry.name = name;
+        entry.gprs = apn != QLatin1String("GSM");
+        entry.number = QStringLiteral("123");
+        entry.apn = isValidApn(apn) ? apn : QStringLiteral("internet");
+        entry.device = QStringLiteral("/dev/null");
+        ASSERT_TRUE(DialupEntries(folders()).write(entry, false).ok());
         ini().write(QStringLiteral("Dial-up Connection"), QStringLiteral("LastUsed"),
                     name + (apn == QLatin1String("GSM") ? QStringLiteral(",GSM") : QStringLiteral(",GPRS")));
         if (!pdp.isEmpty()) ini().write(QStringLiteral("PDP"), name, pdp);
@@ -98,9 +109,9 @@ TEST_F(DesktopLaunchTest, GsmConnectionConfirmedClosesTheModemThenStartsTheBrows
     EXPECT_FALSE(question.contains(QStringLiteral("APN")));
     EXPECT_FALSE(heardCgdcont());
     const QString readme = QUrl::fromLocalFile(ctx.programFolder + QStringLiteral("/README.md")).toString();
-    EXPECT_EQ(startedPrograms(),
-              (QStringList{QStringLiteral("pon Home"), QStringLiteral("/usr/bin/webby --new-window ") + readme}));
-    EXPECT_EQ(launcher->portOpenAtStart, (QList<bool>{false, false}));
+    EXPECT_EQ(launcher->runLines(), QStringList{QStringLiteral("pon Home updetach")});
+    EXPECT_EQ(startedPrograms(), QStringList{QStringLiteral("/usr/bin/webby --new-window ") + readme});
+    EXPECT_EQ(launcher->portOpenAtStart, QList<bool>{false});
     EXPECT_EQ(iniValue(QStringLiteral("Dialup"), QStringLiteral("Default")), QStringLiteral("Home"));
     EXPECT_EQ(ended, 1);
 }
@@ -112,7 +123,7 @@ TEST_F(DesktopLaunchTest, GprsConnectionDefinesItsContextBeforeStarting) {
     panel->ssrInternet_Click();
     EXPECT_TRUE(prompter->shown().value(0).text.contains(QStringLiteral("\rPDP: IP     APN: internet.example")));
     EXPECT_TRUE(heardSince().contains("at+cgdcont=1,\"IP\",\"internet.example\""));
-    EXPECT_EQ(startedPrograms().value(1), QStringLiteral("/usr/bin/webby --new-window http://start.example/"));
+    EXPECT_EQ(startedPrograms().value(0), QStringLiteral("/usr/bin/webby --new-window http://start.example/"));
     EXPECT_EQ(ended, 1);
 }
 
@@ -143,6 +154,8 @@ TEST_F(DesktopLaunchTest, AFailedStartTakesTheModemBackAndThePanelWorks) {
     launcher->setFails(true);
     panel->ssrInternet_Click();
     EXPECT_TRUE(shownMessages().contains(text("MBOX_WEB_PAGE_NOT_FOUND")));
+    // The link came up for the browser and is hung up before the modem is taken back.
+    EXPECT_EQ(launcher->runLines(), (QStringList{QStringLiteral("pon Home updetach"), QStringLiteral("poff Home")}));
     EXPECT_EQ(ended, 0);
     ASSERT_TRUE(port().isOpen());
     // The initialisation ran again on the reopened port, and the modem answers the panel.
@@ -171,9 +184,101 @@ TEST_F(DesktopLaunchTest, EmailStartsTheMailHandlersCommandLineOrSaysThereIsNone
     EXPECT_TRUE(launch->winCall.WinCall_GetMailBoxPath(commandLine));
     EXPECT_EQ(commandLine, QStringLiteral("env LANG=C \"/opt/My Mail/mailer\" -compose %u"));
     panel->ssrEmail_Click();
+    EXPECT_EQ(launcher->runLines(), QStringList{QStringLiteral("pon Home updetach")});
     EXPECT_EQ(startedPrograms(), QStringList{QStringLiteral("env LANG=C /opt/My Mail/mailer -compose")});
     EXPECT_EQ(launcher->portOpenAtStart, QList<bool>{false});
     EXPECT_EQ(ended, 1);
+}
+
+// pppd's account of a failed link is shown, what it left is hung up, and the modem is taken back;
+// the status line counts the wait.
+TEST_F(DesktopLaunchTest, ALinkThatDoesNotComeUpIsToldWithPppdsReasonAndTheModemTakenBack) {
+    withBrowser();
+    connection(QStringLiteral("Home"), QString(), QStringLiteral("GSM"));
+    QStringList statusDuringPon;
+    launcher->setRunScript([&](const FakeLauncher::Started& run, const QByteArray&) -> ProcessResult {
+        if (run.program != QLatin1String("pon")) return {true, true, 0, QString()};
+        statusDuringPon << panel->lblStatus->text();
+        EXPECT_FALSE(port().isOpen());
+        return {true, true, 8, QStringLiteral("Serial connection established.\nConnect script failed\n")};
+    });
+    panel->ssrInternet_Click();
+    EXPECT_TRUE(statusDuringPon.value(0).startsWith(text("STA_DIALUP_CONNECTING").arg(QStringLiteral("Home"))))
+        << statusDuringPon.value(0).toStdString();
+    EXPECT_EQ(launcher->runLines(), (QStringList{QStringLiteral("pon Home updetach"), QStringLiteral("poff Home")}));
+    ASSERT_EQ(shownMessages().size(), 2);  // the question, then the failure
+    EXPECT_TRUE(shownMessages().last().startsWith(text("DIALUP_FAILED").arg(QStringLiteral("Home"))));
+    EXPECT_TRUE(shownMessages().last().endsWith(QStringLiteral("Connect script failed")));
+    EXPECT_TRUE(launcher->started().isEmpty());
+    EXPECT_EQ(ended, 0);
+    ASSERT_TRUE(port().isOpen());
+    EXPECT_EQ(Modem(ctx).Modem_SendCmdWaitReply(QStringLiteral("AT+CSQ\r")), -1);
+}
+
+TEST_F(DesktopLaunchTest, WhatTheUserLacksToDialIsToldWithTheCommandThatFixesIt) {
+    withBrowser();
+    connection(QStringLiteral("Home"), QString(), QStringLiteral("GSM"));
+    launcher->setMember(QStringLiteral("dip"), false);
+    panel->ssrInternet_Click();
+    ASSERT_EQ(shownMessages().size(), 1);
+    EXPECT_TRUE(shownMessages().first().contains(QStringLiteral("sudo adduser $USER dip")));
+    EXPECT_FALSE(shownMessages().first().contains(QStringLiteral("dialout")));
+    EXPECT_TRUE(launcher->runs().isEmpty());
+    EXPECT_TRUE(port().isOpen());
+
+    // pon that cannot start at all (ppp removed after the check) says so and gives the modem back.
+    prompter->clear();
+    launcher->setMember(QStringLiteral("dip"), true);
+    launcher->setRunResult(QStringLiteral("pon"), ProcessResult{});
+    panel->ssrInternet_Click();
+    EXPECT_EQ(shownMessages().last(),
+              text("DIALUP_FAILED").arg(QStringLiteral("Home")) + QStringLiteral("\r\r") + text("DIALUP_NEEDS_PPP"));
+    EXPECT_TRUE(launcher->started().isEmpty());
+    EXPECT_TRUE(port().isOpen());
+    EXPECT_EQ(ended, 0);
+
+    prompter->clear();
+    launcher->setMissingProgram(QStringLiteral("pon"));
+    panel->ssrEmail_Click();
+    EXPECT_EQ(shownMessages(), QStringList{text("DIALUP_NEEDS_PPP")});
+}
+
+// A connection deleted after it was chosen (on the page, which empties LastUsed, or by hand) is
+// no choice: the first-time message, not a question about a nameless connection.
+TEST_F(DesktopLaunchTest, ADeletedConnectionLeadsToTheFirstTimeMessage) {
+    withBrowser();
+    for (const QString& lastUsed : {QString(), QStringLiteral("Gone,GPRS")}) {
+        prompter->clear();
+        ini().write(QStringLiteral("Dial-up Connection"), QStringLiteral("LastUsed"), lastUsed);
+        panel->ssrInternet_Click();
+        EXPECT_EQ(shownMessages(), QStringList{text("MODEM_SETUP_MSG")}) << lastUsed.toStdString();
+        EXPECT_TRUE(launcher->runs().isEmpty());
+    }
+    EXPECT_TRUE(port().isOpen());
+}
+
+TEST(PppLinkAtStart, PppdStillHoldingTheModemIsOfferedAHangUp) {
+    ensureCoreApp();
+    QTemporaryDir dir;
+    Deskmate ctx;
+    ctx.programFolder = dir.path();
+    auto launcher = std::make_shared<FakeLauncher>();
+    auto prompter = std::make_shared<FakePrompter>();
+    ctx.launcher = launcher;
+    ctx.prompter = prompter;
+    EXPECT_FALSE(PppLink(ctx).offerHangUp());  // no pppd running: nothing asked
+    EXPECT_TRUE(prompter->shown().isEmpty());
+
+    launcher->setRunResult(QStringLiteral("pidof"), {true, true, 0, QStringLiteral("4242")});
+    prompter->answerMessage(Prompter::No);
+    EXPECT_FALSE(PppLink(ctx).offerHangUp());
+    IniFile(programIniPath(ctx)).write(QStringLiteral("Dialup"), QStringLiteral("Default"), QStringLiteral("Home"));
+    prompter->answerMessage(Prompter::Yes);
+    EXPECT_TRUE(PppLink(ctx).offerHangUp());
+    EXPECT_EQ(prompter->shown().size(), 2);
+    EXPECT_EQ(prompter->shown().value(0).text, QStringLiteral("DIALUP_STILL_UP"));
+    EXPECT_EQ(launcher->runLines(), (QStringList{QStringLiteral("pidof pppd"), QStringLiteral("pidof pppd"),
+                                                 QStringLiteral("pidof pppd"), QStringLiteral("poff Home")}));
 }
 
 TEST(DesktopEntryExec, FieldCodesBecomeTheAddressOrGo) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,11 +48,25 @@ TEST(InstalledPackage, StartsWithAFreshHomeAndMakesItsDataFolder) {
     ASSERT_EQ(
         runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), packages + u'/' + debs.first(), root}, work.path()),
         QString());
-    for (const char* file :
-         {"/usr/bin/deskmate", "/usr/share/applications/deskmate.desktop",
-          "/usr/share/icons/hicolor/64x64/apps/deskmate.png", "/usr/share/deskmate/bin/ch_texts.ombu",
-          "/usr/share/deskmate/DB/TM4470.mdb", "/usr/share/deskmate/DB/tm4470_.mdb"})
+    for (const char* file : {"/usr/bin/deskmate", "/usr/share/applications/deskmate.desktop",
+                             "/usr/share/icons/hicolor/64x64/apps/deskmate.png",
+                             "/usr/share/deskmate/bin/ch_texts.ombu", "/usr/share/deskmate/DB/TM4470.mdb",
+                             "/usr/share/deskmate/DB/tm4470_.mdb", "/usr/libexec/deskmate/deskmate-peers",
+                             "/usr/share/doc/deskmate/copyright", "/usr/share/doc/deskmate/changelog.gz"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(file))) << file;
+    // pkexec starts the dial-up helper by the path its action names; the description names the
+    // groups a user needs.
+    QFile action(root + QStringLiteral("/usr/share/polkit-1/actions/org.deskmate.peers.policy"));
+    ASSERT_TRUE(action.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(action.readAll().contains(
+        "\"org.freedesktop.policykit.exec.path\">/usr/libexec/deskmate/deskmate-peers</annotate>"));
+    QProcess fields;
+    fields.start(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), packages + u'/' + debs.first()});
+    ASSERT_TRUE(fields.waitForFinished(kBoundMs));
+    const QString control = QString::fromUtf8(fields.readAllStandardOutput());
+    for (const char* needed : {"sudo adduser $USER dip", "sudo adduser $USER dialout", "pkexec",
+                               "gstreamer1.0-plugins-good", "fluid-soundfont-gm"})
+        EXPECT_TRUE(control.contains(QLatin1String(needed))) << needed << "\n" << control.toStdString();
 
     SimulatorProcess sim;
     ASSERT_TRUE(sim.start(QStringLiteral(DM_SOURCE_DIR "/data/demo/scenario.json"))) << sim.errors().toStdString();

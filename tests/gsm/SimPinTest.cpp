@@ -219,4 +219,14 @@ TEST_F(SimPinTest, PinRequestSwitchAndChange) {
     EXPECT_EQ(messages(),
               QStringList({"text of BAD_PIN", "text of CHANGE_PIN_SUCCESSFUL", "text of SIM_PIN_DISABLED_OK"}));
     EXPECT_FALSE(modem().sim().pinRequest);
+
+    // Any other answer is shown, switching on as switching off.
+    for (const bool on : {true, false}) {
+        prompter->clear();
+        modem().sim().dead = true;
+        EXPECT_EQ(sim.setPinRequest(on, QStringLiteral("4321")), 0);
+        ASSERT_EQ(messages().size(), 1) << on;
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Error!\r"))) << on;
+        EXPECT_TRUE(messages().first().contains(QStringLiteral("+CME ERROR: 13"))) << on;
+    }
 }

@@ -6,11 +6,14 @@
 
 #include <unistd.h>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include "platform/FakeLauncher.h"
 
 namespace dm::test {
 namespace {
@@ -57,10 +60,13 @@ class DialupTest : public SettingsFixture {
         e.device = QStringLiteral("/dev/null");
         return e;
     }
+    // A peer file, or with ".chat" the chat script of that name.
     QString file(const QString& name) const {
-        QFile f(QDir(peers()).filePath(name));
+        QFile f(name.endsWith(QLatin1String(".chat")) ? QDir(chats()).filePath(name.chopped(5))
+                                                      : QDir(peers()).filePath(name));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
+    DialupEntries entries() const { return DialupEntries(folders()); }
     QStringList listed(const frmSetting& w) const {
         QStringList names;
         for (int i = 0; i < w.cmbDialupList->count(); ++i) names << w.cmbDialupList->itemText(i);
@@ -75,8 +81,8 @@ class DialupTest : public SettingsFixture {
 TEST(DialupNames, OnlyNamesThatStayInThePeersFolder) {
     for (const char* name : {"MyISP", "web.gprs", "Orange_GPRS-2", "x"})
         EXPECT_TRUE(isValidConnectionName(QLatin1String(name))) << name;
-    for (const char* name : {"", "../evil", "a/b", "..", "a..b", ".hidden", "-opt", "x.chat", "a b", "a\"b", "a\nb",
-                             "a\\b", "/etc/passwd"})
+    for (const char* name : {"", "../evil", "a/b", "..", "a..b", ".hidden", "-opt", "a b", "a=b", "a;b", "[y]", "x]",
+                             "a\"b", "a\nb", "a\\b", "/etc/passwd"})
         EXPECT_FALSE(isValidConnectionName(QLatin1String(name))) << name;
     for (const char* apn : {"internet", "web.example.com", "m2m-data_1"}) EXPECT_TRUE(isValidApn(QLatin1String(apn)));
     for (const char* apn : {"", "a b", "x\"", "a..b", ".x", "x'"}) EXPECT_FALSE(isValidApn(QLatin1String(apn))) << apn;
@@ -103,7 +109,7 @@ TEST_F(DialupTest, NewConnectionsWrittenAsPeerFileAndChatScript) {
     EXPECT_EQ(w.txtAPN->text(), QStringLiteral("internet"));
     EXPECT_TRUE(w.cmdEdit->isEnabled());
 
-    const QString chat = QDir(peers()).filePath(QStringLiteral("Web.chat"));
+    const QString chat = QDir(chats()).filePath(QStringLiteral("Web"));
     EXPECT_EQ(file(QStringLiteral("Web")).split(u'\n').mid(1, 3),
               QStringList({"/dev/null", "115200", "connect \"/usr/sbin/chat -v -f '" + chat + "'\""}));
     EXPECT_TRUE(file(QStringLiteral("Web")).contains(QStringLiteral("user \"web \\\"user\\\"\"\n")));
@@ -112,11 +118,10 @@ TEST_F(DialupTest, NewConnectionsWrittenAsPeerFileAndChatScript) {
     EXPECT_TRUE(script.contains(QStringLiteral("OK 'AT+CGDCONT=1,\"IP\",\"internet\"'")));
     EXPECT_EQ(script.indexOf(QStringLiteral("OK ATD*99***1#")),
               script.indexOf(QStringLiteral("OK 'AT+CGDCONT=1,\"IP\",\"internet\"'")) + 1);
-    for (const QString& name : {QStringLiteral("Web"), QStringLiteral("Web.chat")})
-        EXPECT_EQ(
-            QFileInfo(QDir(peers()).filePath(name)).permissions() &
-                (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
-            0);
+    for (const QString& path : {QDir(peers()).filePath(QStringLiteral("Web")), chat})
+        EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                   QFileDevice::ReadOther | QFileDevice::WriteOther),
+                  0);
     EXPECT_EQ(iniValue(QStringLiteral("APN"), QStringLiteral("Web")), QStringLiteral("internet"));
     // Editing a connection others could read leaves it to its owner only.
     QFile::setPermissions(QDir(peers()).filePath(QStringLiteral("Web")),
@@ -134,7 +139,7 @@ TEST_F(DialupTest, NewConnectionsWrittenAsPeerFileAndChatScript) {
     EXPECT_FALSE(QFileInfo(QDir(peers()).filePath(QStringLiteral("Web"))).permissions() & QFileDevice::ReadOther);
 
     // Read back as the edit left it; a GSM connection dials its number.
-    const std::optional<DialupEntry> back = DialupEntries(peers()).read(QStringLiteral("Web"));
+    const std::optional<DialupEntry> back = entries().read(QStringLiteral("Web"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->user, QStringLiteral("web \"user\""));
     EXPECT_EQ(back->password, QStringLiteral("new"));
@@ -163,15 +168,16 @@ TEST_F(DialupTest, NamesAndValuesThatCannotBeWrittenSafelyAreRefused) {
     EXPECT_EQ(shownMessages(), QStringList({text("FRMDIALUP_INVALID_NAME"), text("FRMDIALUP_INVALID_APN"),
                                             text("FRMDIALUP_INVALID_NUMBER")}));
     EXPECT_TRUE(QDir(peers()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(chats()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("evil"))));
-    EXPECT_FALSE(DialupEntries(peers()).write(evil));
-    EXPECT_FALSE(DialupEntries(peers()).remove(QStringLiteral("../bin/TM4470.ini")));
+    EXPECT_FALSE(entries().write(evil, false).ok());
+    EXPECT_FALSE(entries().remove(QStringLiteral("../bin/TM4470.ini")).ok());
     EXPECT_TRUE(QFile::exists(programIniPath(ctx)));
 }
 
 TEST_F(DialupTest, TheIniFileSaysGsmOrGprs) {
     for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
-        ASSERT_TRUE(DialupEntries(peers()).write(gprsEntry(name)));
+        ASSERT_TRUE(entries().write(gprsEntry(name), false).ok());
     ini().write(QStringLiteral("APN"), QStringLiteral("A"), QStringLiteral("GSM"));
     ini().write(QStringLiteral("APN"), QStringLiteral("C"), QStringLiteral("fast.net"));
     ini().write(QStringLiteral("PDP"), QStringLiteral("C"), QStringLiteral("IPV6"));
@@ -193,7 +199,7 @@ TEST_F(DialupTest, TheIniFileSaysGsmOrGprs) {
 
 TEST_F(DialupTest, DeletingTheLastUsedConnectionClearsItsKeys) {
     for (const QString& name : {QStringLiteral("A"), QStringLiteral("B")})
-        ASSERT_TRUE(DialupEntries(peers()).write(gprsEntry(name)));
+        ASSERT_TRUE(entries().write(gprsEntry(name), false).ok());
     const QString section = QStringLiteral("Dial-up Connection");
     ini().write(section, QStringLiteral("LastUsed"), QStringLiteral("A,GPRS"));
     ini().write(section, QStringLiteral("PDP"), QStringLiteral("IP"));
@@ -209,7 +215,7 @@ TEST_F(DialupTest, DeletingTheLastUsedConnectionClearsItsKeys) {
     prompter->answerMessage(Prompter::Ok);
     w.cmdDelete->click();
     EXPECT_EQ(listed(w), QStringList({"A"}));
-    EXPECT_FALSE(QFile::exists(QDir(peers()).filePath(QStringLiteral("B.chat"))));
+    EXPECT_FALSE(QFile::exists(QDir(chats()).filePath(QStringLiteral("B"))));
     EXPECT_EQ(iniValue(section, QStringLiteral("LastUsed")), QStringLiteral("A,GPRS"));
 
     w.cmbDialupList->setCurrentText(QStringLiteral("A"));
@@ -218,12 +224,13 @@ TEST_F(DialupTest, DeletingTheLastUsedConnectionClearsItsKeys) {
     for (const char* key : {"LastUsed", "PDP", "APN"})
         EXPECT_EQ(iniValue(section, QLatin1String(key)), QString()) << key;
     EXPECT_TRUE(QDir(peers()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(chats()).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(w.cmdDelete->isEnabled());
 }
 
 TEST_F(DialupTest, SavingDefinesTheContextAndRecordsTheConnection) {
-    ASSERT_TRUE(DialupEntries(peers()).write(gprsEntry(QStringLiteral("Web"))));
-    ASSERT_TRUE(DialupEntries(peers()).write(gsmEntry(QStringLiteral("Data"))));
+    ASSERT_TRUE(entries().write(gprsEntry(QStringLiteral("Web")), false).ok());
+    ASSERT_TRUE(entries().write(gsmEntry(QStringLiteral("Data")), false).ok());
     frmSetting& w = dialupPage();
     w.cmbDialupList->setCurrentText(QStringLiteral("Web"));
     w.optGPRS->click();
@@ -302,6 +309,191 @@ TEST_F(DialupTest, WizardCreatesTheProvidersConnection) {
     EXPECT_FALSE(file(QStringLiteral("Bare")).contains(QStringLiteral("persist")));
 }
 
+// A peers folder as Debian leaves it beside ours: the stock provider (a modem peer of somebody
+// else's) is listed but not changed, a PPPoE peer and a stray file are not modem connections.
+TEST_F(DialupTest, OnlyModemConnectionsAreListedAndOnlyOursChanged) {
+    ASSERT_TRUE(entries().write(gprsEntry(QStringLiteral("Web")), false).ok());
+    const QByteArray provider =
+        "# example configuration for a dialup connection\nuser \"myusername@realm\"\n"
+        "connect \"/usr/sbin/chat -v -f /etc/chatscripts/pap -T ********\"\n/dev/modem\n"
+        "115200\nnoipdefault\n";
+    for (const auto& [name, text] : {std::pair{"provider", provider},
+                                     std::pair{"dsl-provider", QByteArray("plugin rp-pppoe.so eth0\nuser \"x\"\n")},
+                                     std::pair{"README", QByteArray("notes\n")}}) {
+        QFile f(QDir(peers()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    frmSetting& w = dialupPage();
+    EXPECT_EQ(listed(w), (QStringList{"Web", "provider"}));
+    const auto choose = [&](const QString& name) {
+        w.cmbDialupList->setCurrentText(name);
+        w.cmbDialupList_Click();
+    };
+    choose(QStringLiteral("provider"));
+    EXPECT_FALSE(w.cmdEdit->isEnabled());
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    choose(QStringLiteral("Web"));
+    EXPECT_TRUE(w.cmdEdit->isEnabled());
+    EXPECT_TRUE(w.cmdDelete->isEnabled());
+
+    EXPECT_EQ(entries().remove(QStringLiteral("provider")).key, QStringLiteral("FRMDIALUP_NOT_OURS"));
+    DialupEntry overProvider = gsmEntry(QStringLiteral("provider"));
+    EXPECT_EQ(entries().write(overProvider, true).key, QStringLiteral("FRMDIALUP_NOT_OURS"));
+    EXPECT_EQ(entries().write(overProvider, false).key, QStringLiteral("FRMDIALUP_EXISTS"));
+    EXPECT_EQ(file(QStringLiteral("provider")).toUtf8(), provider);
+}
+
+// An edit changes the boxes' values and keeps the rest of the peer file as it was.
+TEST_F(DialupTest, EditKeepsEveryLineItDoesNotOwn) {
+    DialupEntry e = gprsEntry(QStringLiteral("Web"));
+    e.speed = QStringLiteral("57600");
+    e.extraLines = {QStringLiteral("noauth"), QStringLiteral("# the provider's advice"), QStringLiteral("persist"),
+                    QStringLiteral("+ipv6"), QStringLiteral("maxfail 3")};
+    ASSERT_TRUE(entries().write(e, false).ok());
+    frmSetting& w = dialupPage();
+    w.cmbDialupList->setCurrentText(QStringLiteral("Web"));
+    w.cmbDialupList_Click();
+    modal->answer([](QObject& window) {
+        auto& d = static_cast<frmDialupEntry&>(window);
+        d.txtPassword->setText(QStringLiteral("new"));
+        d.txtAPN->setText(QStringLiteral("fast.net"));
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    w.cmdEdit->click();
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join(u'|').toStdString();
+    const QStringList lines = file(QStringLiteral("Web")).split(u'\n');
+    for (const QString& kept : e.extraLines + QStringList{QStringLiteral("57600")})
+        EXPECT_TRUE(lines.contains(kept)) << kept.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("password \"new\"")));
+    EXPECT_EQ(lines.indexOf(QStringLiteral("persist")), lines.indexOf(QStringLiteral("# the provider's advice")) + 1);
+    EXPECT_TRUE(file(QStringLiteral("Web.chat")).contains(QStringLiteral("\"fast.net\"")));
+}
+
+TEST_F(DialupTest, TheWizardAsksBeforeReplacingAndKeepsTheLogin) {
+    shipWizardFiles();
+    DialupEntry mine = gprsEntry(QStringLiteral("Generic-Internet"));
+    mine.extraLines = {QStringLiteral("noauth")};
+    ASSERT_TRUE(entries().write(mine, false).ok());
+    start();
+    frmWizard wizard(ctx);
+    wizard.cmbDialupList->setCurrentIndex(0);
+    prompter->answerMessage(Prompter::No);
+    wizard.cmdCreate->click();
+    EXPECT_EQ(prompter->shown().value(0).text, text("FRMDIALUP_REPLACE").arg(QStringLiteral("Generic-Internet")));
+    EXPECT_FALSE(file(QStringLiteral("Generic-Internet")).contains(QStringLiteral("persist")));
+
+    prompter->answerMessage(Prompter::Yes);
+    wizard.cmdCreate->click();
+    EXPECT_EQ(prompter->shown().value(2).text, text("MSGBOX_Dial_up_Connection_Created"));
+    const std::optional<DialupEntry> replaced = entries().read(QStringLiteral("Generic-Internet"));
+    ASSERT_TRUE(replaced);
+    EXPECT_TRUE(replaced->extraLines.contains(QStringLiteral("persist")));
+    EXPECT_EQ(replaced->user, mine.user);
+    EXPECT_EQ(replaced->password, mine.password);
+}
+
+// The type chosen on the page is the one the chat script dials; what cannot be written is said,
+// and the settings are then not reported saved.
+TEST_F(DialupTest, SavingTheTypeRewritesTheChatScriptOrSaysWhyNot) {
+    ASSERT_TRUE(entries().write(gprsEntry(QStringLiteral("Web")), false).ok());
+    ASSERT_TRUE(entries().write(gsmEntry(QStringLiteral("Data")), false).ok());
+    frmSetting& w = dialupPage();
+    w.cmbDialupList->setCurrentText(QStringLiteral("Data"));
+    w.optGPRS->click();
+    w.txtAPN->setText(QStringLiteral("fast.net"));
+    save(w.Toolbar1);
+    EXPECT_TRUE(file(QStringLiteral("Data.chat"))
+                    .contains(QStringLiteral("OK 'AT+CGDCONT=1,\"IP\",\"fast.net\"'\nOK ATD*99***1#")));
+    EXPECT_EQ(shownMessages(), QStringList{text("MSGBOX_Settings_Saved")});
+
+    // A GPRS connection has no number to dial as GSM.
+    prompter->clear();
+    const QString webChat = file(QStringLiteral("Web.chat"));
+    w.cmbDialupList->setCurrentText(QStringLiteral("Web"));
+    w.optGSM->click();
+    save(w.Toolbar1);
+    EXPECT_EQ(shownMessages(), QStringList{text("FRMDIALUP_INVALID_NUMBER")});
+    EXPECT_EQ(file(QStringLiteral("Web.chat")), webChat);
+
+    // The chat scripts' folder gone (a file in its place): the write fails and says so.
+    prompter->clear();
+    ASSERT_TRUE(QDir(chats()).removeRecursively());
+    QFile blocker(chats());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    w.cmbDialupList->setCurrentText(QStringLiteral("Web"));
+    w.optGPRS->click();
+    w.txtAPN->setText(QStringLiteral("other.net"));
+    save(w.Toolbar1);
+    ASSERT_EQ(shownMessages().size(), 1);
+    EXPECT_TRUE(shownMessages().first().startsWith(text("FRMDIALUP_WRITE_FAILED")))
+        << shownMessages().first().toStdString();
+    EXPECT_EQ(iniValue(QStringLiteral("Dial-up Connection"), QStringLiteral("LastUsed")), QStringLiteral("Data,GPRS"));
+}
+
+// Without a test folder the connections are the system's: written by the helper through pkexec,
+// or directly as root. The fake launcher hands the run to the real helper under a temporary root.
+TEST_F(DialupTest, WithoutATestFolderTheHelperWritesThroughPkexec) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the helper writes root:dip files as root only";
+    ini().write(QStringLiteral("Dialup"), QStringLiteral("PeersFolder"), QString());
+    QTemporaryDir root;
+    auto launcher = std::make_shared<FakeLauncher>();
+    ctx.launcher = launcher;
+    launcher->setRunScript([&](const FakeLauncher::Started& run, const QByteArray& input) {
+        QProcess helper;
+        helper.start(QStringLiteral(DM_PEERS_HELPER),
+                     QStringList{QStringLiteral("--root"), root.path()} + run.arguments.mid(run.arguments.size() - 2));
+        helper.write(input);
+        helper.closeWriteChannel();
+        helper.waitForFinished(10000);
+        return ProcessResult{true, true, helper.exitCode(), QString::fromLocal8Bit(helper.readAllStandardError())};
+    });
+    const DialupEntries system(ctx);
+    DialupEntry e = gprsEntry(QStringLiteral("Web"));
+    e.device = QStringLiteral("/dev/ttyUSB0");
+    EXPECT_TRUE(system.write(e, false).ok());
+    EXPECT_EQ(launcher->runLines(),
+              QStringList{QStringLiteral("/usr/sbin/pkexec ") + peersHelperPath() + QStringLiteral(" create Web")});
+    const QString written = root.filePath(QStringLiteral("etc/ppp/peers/Web"));
+    EXPECT_EQ(QFileInfo(written).group(), QStringLiteral("dip"));
+    EXPECT_EQ(system.write(e, false).key, QStringLiteral("FRMDIALUP_EXISTS"));
+
+    launcher->setRoot(true);
+    EXPECT_TRUE(system.remove(QStringLiteral("Web")).ok());
+    EXPECT_EQ(launcher->runLines().last(), peersHelperPath() + QStringLiteral(" delete Web"));
+    EXPECT_FALSE(QFile::exists(written));
+    const DialupChange gone = system.remove(QStringLiteral("Web"));
+    EXPECT_EQ(gone.key, QStringLiteral("FRMDIALUP_NOT_OURS"));
+    EXPECT_TRUE(gone.detail.contains(QStringLiteral("Web"))) << gone.detail.toStdString();
+
+    // pkexec's answers: the password dialog dismissed; pkexec not installed.
+    launcher->setRoot(false);
+    launcher->setRunScript({});
+    launcher->setRunResult(QStringLiteral("/usr/sbin/pkexec"), {true, true, 126, QString()});
+    EXPECT_EQ(system.write(e, false).key, QStringLiteral("FRMDIALUP_NOT_AUTHORISED"));
+    launcher->setMissingProgram(QStringLiteral("pkexec"));
+    const DialupChange noPkexec = system.write(e, false);
+    EXPECT_EQ(noPkexec.key, QStringLiteral("FRMDIALUP_WRITE_FAILED"));
+    EXPECT_TRUE(noPkexec.detail.contains(QStringLiteral("pkexec")));
+}
+
+// The group hint of the dial-up page: shown with the command while the user lacks a group.
+TEST_F(DialupTest, ThePageSaysWhichGroupTheUserLacks) {
+    auto launcher = std::make_shared<FakeLauncher>();
+    ctx.launcher = launcher;
+    launcher->setMember(QStringLiteral("dialout"), false);
+    frmSetting& w = dialupPage();
+    EXPECT_TRUE(w.lblDialupHint->isVisibleTo(&w));
+    EXPECT_TRUE(w.lblDialupHint->text().contains(QStringLiteral("sudo adduser $USER dialout")));
+    EXPECT_FALSE(w.lblDialupHint->text().contains(QStringLiteral(" dip")));
+    launcher->setMember(QStringLiteral("dialout"), true);
+    w.selectPage(QStringLiteral("1X"));
+    w.selectPage(QStringLiteral("9X"));
+    EXPECT_FALSE(w.lblDialupHint->isVisibleTo(&w));
+}
+
 // pppd's own reading of the options: every peer file the dialog and the wizard write must pass
 // it. Without /dev/ppp pppd stops after the options with code 4, which still means they passed.
 TEST_F(DialupTest, PppdAcceptsEveryPeerFileWritten) {
@@ -319,9 +511,9 @@ TEST_F(DialupTest, PppdAcceptsEveryPeerFileWritten) {
         wizard.cmbDialupList->setCurrentIndex(i);
         wizard.cmdCreate_Click();
     }
-    const DialupEntries entries(peers());
-    ASSERT_TRUE(entries.write(gprsEntry(QStringLiteral("Web"))));
-    ASSERT_TRUE(entries.write(gsmEntry(QStringLiteral("Data"))));
+    const DialupEntries entries(folders());
+    ASSERT_TRUE(entries.write(gprsEntry(QStringLiteral("Web")), false).ok());
+    ASSERT_TRUE(entries.write(gsmEntry(QStringLiteral("Data")), false).ok());
     const QStringList names = entries.names();
     EXPECT_EQ(names.size(), count.toInt() + 2);
     for (const QString& name : names) {

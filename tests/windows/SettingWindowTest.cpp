@@ -145,14 +145,24 @@ TEST_F(SettingWindowTest, ManualOperatorFromASlowScan) {
     EXPECT_TRUE(modem().network().autoSelect);
 }
 
+// The scan's own bound is the time-out: a modem silent through it could not give the list; one
+// that refuses the scan is told once.
 TEST_F(SettingWindowTest, OperatorScanWithoutAnswer) {
     start();
     frmSetting& w = open();
     w.selectPage(QStringLiteral("3X"));
+    modem().radio() = 0;
+    choose(w.OptNetwork, 1);
+    EXPECT_EQ(shownMessages(), QStringList{text("MBOX_LOAD_NETWORK_ERROR")});
+    EXPECT_EQ(w.OptNetwork->checkedId(), -1);
+    EXPECT_TRUE(w.tbrNetwork->isEnabled());
+    modem().radio() = 1;
+
+    prompter->clear();
     modem().setSilent(true);
     choose(w.OptNetwork, 1);
     EXPECT_EQ(w.cboNetwork->count(), 0);
-    EXPECT_EQ(shownMessages().value(0), text("MSGBOX_Network_Service_Provider_did_not_response !"));
+    EXPECT_EQ(shownMessages(), QStringList{text("MSGBOX_Not_able_to_retrieve_list_of_available_Network_Providers")});
     EXPECT_TRUE(w.tbrNetwork->isEnabled());
     EXPECT_EQ(w.sspTitle->text(), text("NETWORK_PROVIDER"));
     EXPECT_EQ(w.OptNetwork->checkedId(), -1);
@@ -160,6 +170,35 @@ TEST_F(SettingWindowTest, OperatorScanWithoutAnswer) {
     prompter->clear();
     save(w.tbrNetwork);
     EXPECT_EQ(shownMessages(), QStringList({text("MBOX_NETWORK_PROVIDER_IS_REQUIRED")}));
+}
+
+// The page's play button says when the file cannot be played: missing, or no decoder for it
+// (found only while playing).
+TEST_F(SettingWindowTest, PlayingAMelodyThatCannotBePlayedSaysSo) {
+    start();
+    frmSetting& w = open();
+    w.selectPage(QStringLiteral("4X"));
+    const QString chime = dir.filePath(QStringLiteral("chime.wav"));
+    QFile f(chime);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("RIFF....WAVE");
+    f.close();
+    w.txtFilename->setText(chime);
+    w.cmdPlay->click();
+    EXPECT_TRUE(shownMessages().isEmpty());
+    EXPECT_EQ(sound->file(), chime);
+    EXPECT_EQ(sound->deviceType(), QStringLiteral("WaveAudio"));
+    EXPECT_TRUE(sound->isPlaying());
+
+    sound->setUndecodable(true);
+    w.cmdPlay->click();
+    const QString failed = text("MELODY_PLAY_FAILED") + QStringLiteral("\r\r");
+    EXPECT_EQ(shownMessages(), QStringList{failed + chime + QStringLiteral("\rno decoder for ") + chime});
+    prompter->clear();
+    const QString missing = dir.filePath(QStringLiteral("gone.mid"));
+    w.txtFilename->setText(missing);
+    w.cmdPlay->click();
+    EXPECT_EQ(shownMessages(), QStringList{failed + missing});
 }
 
 TEST_F(SettingWindowTest, MelodyCopiedAndPlayedAtTheNextRing) {

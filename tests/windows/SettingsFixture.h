@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "shell/PanelFixture.h"
 #include "store/ProgramIni.h"
+#include "windows/settings/DialupEntries.h"
 #include "windows/settings/SettingsWindows.h"
 #include "windows/settings/frmSetting.h"
 
@@ -14,14 +15,16 @@
 
 namespace dm::test {
 
-// The panel on the simulated modem with the settings window opened from its launcher, and a
-// peers folder of its own for the dial-up connections.
+// The panel on the simulated modem with the settings window opened from its launcher, and
+// peers and chat-script folders of its own for the dial-up connections.
 class SettingsFixture : public PanelFixture {
   protected:
     SettingsFixture() {
         ctx.modal = modal;
         QDir(dir.path()).mkpath(QStringLiteral("peers"));
+        QDir(dir.path()).mkpath(QStringLiteral("chatscripts"));
         ini().write(QStringLiteral("Dialup"), QStringLiteral("PeersFolder"), peers());
+        ini().write(QStringLiteral("Dialup"), QStringLiteral("ChatFolder"), chats());
     }
 
     // The window as the panel's launcher opens it, on its first page.
@@ -52,6 +55,8 @@ class SettingsFixture : public PanelFixture {
         return value;
     }
     QString peers() const { return dir.filePath(QStringLiteral("peers")); }
+    QString chats() const { return dir.filePath(QStringLiteral("chatscripts")); }
+    PeerFolders folders() const { return {peers(), chats(), chats()}; }
 
     std::shared_ptr<FakeModalHook> modal = std::make_shared<FakeModalHook>();
     frmSetting* window = nullptr;

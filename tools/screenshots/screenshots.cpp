@@ -454,8 +454,12 @@ bool settings(const Args& args, const QString& setting, const QString& suffix) {
     if (!program.run(args, setting) || !program.tree.ownIni()) return false;
     Deskmate& ctx = program.ctx;
     frmPanel* panel = program.window;
-    const QString peers = program.tree.root.filePath(QStringLiteral("peers"));
-    IniFile(programIniPath(ctx)).write(QStringLiteral("Dialup"), QStringLiteral("PeersFolder"), peers);
+    IniFile(programIniPath(ctx))
+        .write(QStringLiteral("Dialup"), QStringLiteral("PeersFolder"),
+               program.tree.root.filePath(QStringLiteral("peers")));
+    IniFile(programIniPath(ctx))
+        .write(QStringLiteral("Dialup"), QStringLiteral("ChatFolder"),
+               program.tree.root.filePath(QStringLiteral("chatscripts")));
     bool ok = true;
     {
         frmWizard wizard(ctx);
@@ -482,8 +486,16 @@ bool settings(const Args& args, const QString& setting, const QString& suffix) {
         ok &= save(*window, args, QStringLiteral("frmSetting-") + QLatin1String(p.variant) + suffix);
     }
     if (suffix.isEmpty()) {
-        frmDialupEntry entry(ctx, DialupEntries(peers).read(window->cmbDialupList->currentText()));
+        frmDialupEntry entry(ctx, DialupEntries(ctx).read(window->cmbDialupList->currentText()));
         ok &= save(entry, args, QStringLiteral("frmDialupEntry"));
+        // The page as a user outside the dial-up groups sees it.
+        auto launcher = std::make_shared<FakeLauncher>();
+        launcher->setMember(QStringLiteral("dip"), false);
+        launcher->setMember(QStringLiteral("dialout"), false);
+        ctx.launcher = launcher;
+        window->selectPage(QStringLiteral("1X"));
+        window->selectPage(QStringLiteral("9X"));
+        ok &= save(*window, args, QStringLiteral("frmSetting-dialup-groups"));
     }
     window->close();
     return ok;

@@ -1,5 +1,6 @@
 #include "DesktopWindows.h"
 
+#include "desktop/PppLink.h"
 #include "frmBrowse.h"
 #include "gsm/AtText.h"
 #include "link/tz_sdk.h"
@@ -33,19 +34,24 @@ bool DesktopLaunch::confirmConnection() {
     QString lastUsed;
     const int length = ini.read(kDialup, QStringLiteral("LastUsed"), kNotDefined, lastUsed);
     const auto text = [this](const char* key) { return Get_Text(m_ctx, QLatin1String(key)); };
-    if (length == kNotDefined.size()) {
+    const auto firstTime = [&] {
         m_ctx.prompter->messageBox(text("MODEM_SETUP_MSG"), Prompter::Information,
                                    text("FIRST_TIME_MODEM_SETUP_TITLE"));
         openDialupSettings();
         return false;
+    };
+    if (length == kNotDefined.size()) return firstTime();
+    if (const QString missing = PppLink(m_ctx).missingRequirement(); !missing.isEmpty()) {
+        m_ctx.prompter->messageBox(missing, Prompter::Exclamation, text("VANTOR_DESKMATE"));
+        return false;
     }
+    // A connection deleted since it was chosen (here or by hand) is no choice at all.
+    gstrConnectionName = lastUsed.section(u',', 0, 0);
+    if (!DialupEntries(m_ctx).exists(gstrConnectionName)) return firstTime();
     QString pdp;
     QString apn;
-    if (length != 0) {
-        gstrConnectionName = lastUsed.section(u',', 0, 0);
-        ini.read(QStringLiteral("PDP"), gstrConnectionName, QStringLiteral("PDP Not Defined"), pdp);
-        ini.read(QStringLiteral("APN"), gstrConnectionName, QStringLiteral("APN Not Defined"), apn);
-    }
+    ini.read(QStringLiteral("PDP"), gstrConnectionName, QStringLiteral("PDP Not Defined"), pdp);
+    ini.read(QStringLiteral("APN"), gstrConnectionName, QStringLiteral("APN Not Defined"), apn);
     const bool gprs = apn != QLatin1String("GSM");
     QString question = text("MSGBOX_Program_will_use_your") + QStringLiteral("\r\r") +
                        text(gprs ? "MSGBOX_GPRS_Dial_up_connection" : "MSGBOX_GSM_Dial_up_connection") + u' ' +
@@ -67,7 +73,8 @@ bool DesktopLaunch::confirmConnection() {
             m_ctx, QStringLiteral("at+cgdcont=1,\"") + pdp + QStringLiteral("\",\"") + apn + QStringLiteral("\"\r"), 5);
         if (!reply.contains(QStringLiteral("OK")) || reply.contains(QStringLiteral("ERROR"))) return false;
     }
-    // Our own record of the connection the launchers bring up.
+    // Our own record of the connection the launchers bring up: start-up hangs it up when pppd
+    // still holds the modem.
     makeProgramIniWritable(m_ctx);
     IniFile(programIniPath(m_ctx)).write(QStringLiteral("Dialup"), QStringLiteral("Default"), gstrConnectionName);
     return true;
@@ -83,10 +90,8 @@ void DesktopLaunch::ended(bool started) {
 
 void DesktopLaunch::launch(Program program) {
     if (!confirmConnection()) return;
-    // pon is handed the name as one argument; a name it would take for an option is not passed.
-    const QString peer = isValidConnectionName(gstrConnectionName) ? gstrConnectionName : QString();
-    ended(program == Program::Browser ? winCall.WinCall_StartInternetExplorer(peer)
-                                      : winCall.WinCall_StartDefaultEmail());
+    ended(program == Program::Browser ? winCall.WinCall_StartInternetExplorer(gstrConnectionName)
+                                      : winCall.WinCall_StartDefaultEmail(gstrConnectionName));
 }
 
 void DesktopLaunch::ssrInternet_Click() {

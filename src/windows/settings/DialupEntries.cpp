@@ -3,22 +3,25 @@
 #include "gsm/AtText.h"
 #include "platform/Deskmate.h"
 #include "platform/IniFile.h"
+#include "platform/Launcher.h"
+#include "platform/LibFunction.h"
+#include "platform/Prompter.h"
 #include "platform/SerialComPort.h"
 #include "store/ProgramIni.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace dm {
 
 namespace {
 
-const QString kChatSuffix = QStringLiteral(".chat");
 const QString kGprsDial = QStringLiteral("*99***1#");
-const QString kHeader = QStringLiteral("# Dial-up connection \"%1\"");
+const QString kHeaderStart = QStringLiteral("# Dial-up connection \"");
+constexpr int kHelperBoundMs = 120000;  // the time to type the administrator's password
 
 bool hasControl(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
@@ -41,24 +44,20 @@ QString pppUnquoted(const QString& word) {
     return out;
 }
 
-// A word for /bin/sh, which runs pppd's connect command.
-QString shellQuoted(QString text) {
-    return u'\'' + text.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-}
-
-// The new text replaces the file whole, with the file's permissions: those are narrowed to the
-// owner first, so that no moment shows a login to others.
-bool writePrivate(const QString& path, const QString& text) {
-    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (QFile::exists(path) && !QFile::setPermissions(path, owner)) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(owner)) return false;
-    return file.write(text.toUtf8()) >= 0 && file.commit() && QFile::setPermissions(path, owner);
-}
-
 QString fileText(const QString& path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.read(65536)) : QString();
+}
+
+bool isDeviceLine(const QString& line) {
+    static const QRegularExpression device(QStringLiteral("^/dev/\\S+$"));
+    return device.match(line).hasMatch();
+}
+
+QString iniValue(const Deskmate& ctx, const QString& key) {
+    QString value;
+    IniFile(programIniPath(ctx)).read(QStringLiteral("Dialup"), key, QString(), value);
+    return value;
 }
 
 }  // namespace
@@ -69,15 +68,27 @@ QStringList DialupEntry::defaultOptions() {
             QStringLiteral("noipdefault"), QStringLiteral("crtscts"),      QStringLiteral("lock")};
 }
 
-QStringList pdpTypes() {
-    return {QStringLiteral("IP"), QStringLiteral("IPV6"), QStringLiteral("PPP")};
+void DialupEntry::takePeerLine(const QString& raw) {
+    static const QRegularExpression optionWord(QStringLiteral("^(\\S+)\\s*(.*)$"));
+    static const QRegularExpression speedLine(QStringLiteral("^[0-9]+$"));
+    const QString line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(kHeaderStart)) return;
+    const QRegularExpressionMatch m = optionWord.match(line);
+    const QString option = m.captured(1);
+    if (isDeviceLine(line))
+        device = line;
+    else if (speedLine.match(line).hasMatch())
+        speed = line;
+    else if (option == QLatin1String("user"))
+        user = pppUnquoted(m.captured(2));
+    else if (option == QLatin1String("password"))
+        password = pppUnquoted(m.captured(2));
+    else if (option != QLatin1String("connect"))
+        extraLines << line;
 }
 
-bool isValidConnectionName(const QString& name) {
-    if (name.isEmpty() || name.size() > 64 || hasControl(name)) return false;
-    if (name.startsWith(u'-') || name.startsWith(u'.') || name.endsWith(kChatSuffix)) return false;
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) return false;
-    return !std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSpace() || c == u'"' || c == u'\''; });
+QStringList pdpTypes() {
+    return {QStringLiteral("IP"), QStringLiteral("IPV6"), QStringLiteral("PPP")};
 }
 
 bool isValidApn(const QString& apn) {
@@ -85,17 +96,15 @@ bool isValidApn(const QString& apn) {
     return apn.size() <= 100 && pattern.match(apn).hasMatch();
 }
 
-QString peersFolder(const Deskmate& ctx) {
-    QString folder;
-    IniFile(programIniPath(ctx))
-        .read(QStringLiteral("Dialup"), QStringLiteral("PeersFolder"), QStringLiteral("/etc/ppp/peers"), folder);
-    return folder;
-}
-
 QString modemDevice(const Deskmate& ctx) {
     if (const auto* system = dynamic_cast<const SerialComPortFactory*>(ctx.ports.get()))
         return system->devices().value(ctx.gintCommPort);
     return {};
+}
+
+QString peersHelperPath() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../libexec/deskmate/deskmate-peers"));
 }
 
 void makeProgramIniWritable(const Deskmate& ctx) {
@@ -109,38 +118,66 @@ void recordConnectionType(const Deskmate& ctx, const DialupEntry& entry) {
     ini.write(QStringLiteral("APN"), entry.name, entry.gprs ? entry.apn : QStringLiteral("GSM"));
 }
 
+void showDialupChange(Deskmate& ctx, const DialupChange& change) {
+    QString message = Get_Text(ctx, change.key);
+    if (!change.detail.isEmpty()) message += QStringLiteral("\r\r") + change.detail;
+    gFunct_DispMsg(ctx, message, Prompter::Exclamation, 1);
+}
+
+DialupEntries::DialupEntries(Deskmate& ctx) {
+    const QString peers = iniValue(ctx, QStringLiteral("PeersFolder"));
+    if (!peers.isEmpty()) {
+        QString chat = iniValue(ctx, QStringLiteral("ChatFolder"));
+        if (chat.isEmpty()) chat = QDir(peers).filePath(QStringLiteral("chatscripts"));
+        m_folders = {peers, chat, chat};
+        return;
+    }
+    m_folders = PeerFolders::system();
+    m_ctx = &ctx;
+}
+
 QStringList DialupEntries::names() const {
     QStringList names;
-    for (const QFileInfo& info : QDir(m_folder).entryInfoList(QDir::Files, QDir::Name))
-        if (isValidConnectionName(info.fileName())) names << info.fileName();
+    const PeerFiles files(m_folders);
+    for (const QFileInfo& info : QDir(m_folders.peers).entryInfoList(QDir::Files, QDir::Name)) {
+        const QString name = info.fileName();
+        if (!isValidConnectionName(name)) continue;
+        const QStringList lines = fileText(info.filePath()).split(u'\n');
+        if (files.isOurs(info.filePath(), name) ||
+            std::any_of(lines.begin(), lines.end(), [](const QString& l) { return isDeviceLine(l.trimmed()); }))
+            names << name;
+    }
     return names;
 }
 
 QString DialupEntries::peerPath(const QString& name) const {
-    return QDir(m_folder).filePath(name);
+    return PeerFiles(m_folders).peerPath(name);
 }
 
 QString DialupEntries::chatPath(const QString& name) const {
-    return QDir(m_folder).filePath(name + kChatSuffix);
+    return PeerFiles(m_folders).chatPath(name);
 }
 
-QString DialupEntries::refusal(const DialupEntry& e) {
-    if (!isValidConnectionName(e.name)) return QStringLiteral("FRMDIALUP_INVALID_NAME");
-    if (e.gprs && (!isValidApn(e.apn) || !isValidApn(e.pdp))) return QStringLiteral("FRMDIALUP_INVALID_APN");
-    if (!e.gprs && !isDialableNumber(e.number)) return QStringLiteral("FRMDIALUP_INVALID_NUMBER");
-    if (!e.device.startsWith(u'/') || hasControl(e.device) ||
-        std::any_of(e.device.begin(), e.device.end(), [](QChar c) { return c.isSpace() || c == u'"'; }))
-        return QStringLiteral("FRMDIALUP_INVALID_DEVICE");
-    if (hasControl(e.user) || hasControl(e.password)) return QStringLiteral("FRMDIALUP_INVALID_LOGIN");
-    for (const QString& line : e.extraLines)
-        if (hasControl(line)) return QStringLiteral("FRMDIALUP_INVALID_LOGIN");
+bool DialupEntries::exists(const QString& name) const {
+    return isValidConnectionName(name) && QFileInfo(peerPath(name)).isFile();
+}
+
+DialupChange DialupEntries::refusal(const DialupEntry& e) const {
+    if (!isValidConnectionName(e.name)) return {QStringLiteral("FRMDIALUP_INVALID_NAME"), {}};
+    if (e.gprs && (!isValidApn(e.apn) || !isValidApn(e.pdp))) return {QStringLiteral("FRMDIALUP_INVALID_APN"), {}};
+    if (!e.gprs && !isDialableNumber(e.number)) return {QStringLiteral("FRMDIALUP_INVALID_NUMBER"), {}};
+    if (!peerLineRefusal(m_folders, e.name, e.device).isEmpty() || !isDeviceLine(e.device))
+        return {QStringLiteral("FRMDIALUP_INVALID_DEVICE"), {}};
+    if (hasControl(e.user) || hasControl(e.password)) return {QStringLiteral("FRMDIALUP_INVALID_LOGIN"), {}};
+    // What the helper would refuse is said before anybody is asked for a password.
+    for (const QString& line : peerFileText(e).split(u'\n'))
+        if (const QString why = peerLineRefusal(m_folders, e.name, line); !why.isEmpty())
+            return {QStringLiteral("FRMDIALUP_INVALID_LINE"), why};
     return {};
 }
 
 QString DialupEntries::peerFileText(const DialupEntry& e) const {
-    QStringList lines{kHeader.arg(e.name), e.device, QStringLiteral("115200"),
-                      QStringLiteral("connect ") +
-                          pppQuoted(QStringLiteral("/usr/sbin/chat -v -f ") + shellQuoted(chatPath(e.name)))};
+    QStringList lines{peerHeader(e.name), e.device, e.speed, connectLine(m_folders, e.name)};
     lines << e.extraLines;
     if (!e.user.isEmpty()) lines << QStringLiteral("user ") + pppQuoted(e.user);
     if (!e.password.isEmpty()) lines << QStringLiteral("password ") + pppQuoted(e.password);
@@ -148,9 +185,13 @@ QString DialupEntries::peerFileText(const DialupEntry& e) const {
 }
 
 QString DialupEntries::chatScriptText(const DialupEntry& e) {
-    QStringList lines{QStringLiteral("ABORT BUSY"),  QStringLiteral("ABORT 'NO CARRIER'"),
-                      QStringLiteral("ABORT ERROR"), QStringLiteral("ABORT 'NO DIALTONE'"),
-                      QStringLiteral("TIMEOUT 60"),  QStringLiteral("'' AT")};
+    QStringList lines{peerHeader(e.name),
+                      QStringLiteral("ABORT BUSY"),
+                      QStringLiteral("ABORT 'NO CARRIER'"),
+                      QStringLiteral("ABORT ERROR"),
+                      QStringLiteral("ABORT 'NO DIALTONE'"),
+                      QStringLiteral("TIMEOUT 60"),
+                      QStringLiteral("'' AT")};
     if (e.gprs) {
         lines << QStringLiteral("OK 'AT+CGDCONT=1,\"%1\",\"%2\"'").arg(e.pdp, e.apn);
         lines << QStringLiteral("OK ATD") + kGprsDial;
@@ -161,32 +202,61 @@ QString DialupEntries::chatScriptText(const DialupEntry& e) {
     return lines.join(u'\n') + u'\n';
 }
 
-bool DialupEntries::write(const DialupEntry& entry) const {
-    if (!refusal(entry).isEmpty() || !QDir().mkpath(m_folder)) return false;
-    return writePrivate(chatPath(entry.name), chatScriptText(entry)) &&
-           writePrivate(peerPath(entry.name), peerFileText(entry));
+DialupChange DialupEntries::write(const DialupEntry& entry, bool replace) const {
+    if (const DialupChange refused = refusal(entry); !refused.ok()) return refused;
+    return change(replace ? QStringLiteral("replace") : QStringLiteral("create"), entry.name,
+                  peerFileText(entry) + QLatin1String(kChatSeparator) + u'\n' + chatScriptText(entry));
+}
+
+DialupChange DialupEntries::remove(const QString& name) const {
+    if (!isValidConnectionName(name)) return {QStringLiteral("FRMDIALUP_INVALID_NAME"), {}};
+    return change(QStringLiteral("delete"), name, QString());
+}
+
+DialupChange DialupEntries::change(const QString& command, const QString& name, const QString& input) const {
+    const QString exists =
+        command == QLatin1String("create") ? QStringLiteral("FRMDIALUP_EXISTS") : QStringLiteral("FRMDIALUP_NOT_OURS");
+    const QString failed = QStringLiteral("FRMDIALUP_WRITE_FAILED");
+    int code = 0;
+    QString detail;
+    if (!m_ctx) {
+        PeerFiles files(m_folders);
+        QString peer;
+        QString chat;
+        PeerFiles::Result result = PeerFiles::Result::Refused;
+        if (command == QLatin1String("delete"))
+            result = files.remove(name);
+        else if (PeerFiles::splitInput(input, peer, chat))
+            result = files.write(name, peer, chat, command == QLatin1String("replace"));
+        code = int(result);
+        detail = files.error();
+    } else {
+        Launcher& launcher = *m_ctx->launcher;
+        const QString helper = peersHelperPath();
+        const bool root = launcher.runsAsRoot();
+        const QString program = root ? helper : launcher.findProgram(QStringLiteral("pkexec"));
+        if (program.isEmpty())
+            return {failed, QStringLiteral("pkexec (package pkexec or policykit-1) is not installed")};
+        const QStringList arguments = root ? QStringList{command, name} : QStringList{helper, command, name};
+        const ProcessResult r = launcher.runProgram(program, arguments, input.toUtf8(), kHelperBoundMs);
+        if (!r.started || !r.finished) return {failed, program + QStringLiteral(" did not run to its end")};
+        // pkexec's own codes: the password dialog dismissed, or the user not authorised.
+        if (!root && (r.exitCode == 126 || r.exitCode == 127))
+            return {QStringLiteral("FRMDIALUP_NOT_AUTHORISED"), r.output.trimmed()};
+        code = r.exitCode;
+        detail = r.output.trimmed();
+    }
+    if (code == int(PeerFiles::Result::Done)) return {};
+    return {code == int(PeerFiles::Result::NotOurs) ? exists : failed, detail};
 }
 
 std::optional<DialupEntry> DialupEntries::read(const QString& name) const {
-    if (!isValidConnectionName(name) || !QFileInfo(peerPath(name)).isFile()) return std::nullopt;
+    if (!exists(name)) return std::nullopt;
     DialupEntry e;
     e.name = name;
     e.extraLines.clear();
-    static const QRegularExpression optionWord(QStringLiteral("^(\\S+)\\s*(.*)$"));
-    for (const QString& raw : fileText(peerPath(name)).split(u'\n')) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(u'#')) continue;
-        const QRegularExpressionMatch m = optionWord.match(line);
-        const QString option = m.captured(1);
-        if (option.startsWith(u'/'))
-            e.device = option;
-        else if (option == QLatin1String("user"))
-            e.user = pppUnquoted(m.captured(2));
-        else if (option == QLatin1String("password"))
-            e.password = pppUnquoted(m.captured(2));
-        else if (option != QLatin1String("connect") && option != QLatin1String("115200"))
-            e.extraLines << line;
-    }
+    e.ours = PeerFiles(m_folders).isOurs(peerPath(name), name);
+    for (const QString& line : fileText(peerPath(name)).split(u'\n')) e.takePeerLine(line);
     static const QRegularExpression context(QStringLiteral("AT\\+CGDCONT=1,\"([^\"]*)\",\"([^\"]*)\""));
     static const QRegularExpression dial(QStringLiteral("ATD([0-9+*#]+)"));
     const QString chat = fileText(chatPath(name));
@@ -200,13 +270,6 @@ std::optional<DialupEntry> DialupEntries::read(const QString& name) const {
         e.number = number;
     }
     return e;
-}
-
-bool DialupEntries::remove(const QString& name) const {
-    if (!isValidConnectionName(name)) return false;
-    const bool peer = !QFile::exists(peerPath(name)) || QFile::remove(peerPath(name));
-    const bool chat = !QFile::exists(chatPath(name)) || QFile::remove(chatPath(name));
-    return peer && chat;
 }
 
 }  // namespace dm

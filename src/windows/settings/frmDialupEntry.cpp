@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +18,7 @@
 namespace dm {
 
 frmDialupEntry::frmDialupEntry(Deskmate& ctx, const std::optional<DialupEntry>& entry, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_new(!entry) {
+    : QDialog(parent), m_ctx(ctx), m_new(!entry), m_original(entry.value_or(DialupEntry{})) {
     setObjectName(QStringLiteral("frmDialupEntry"));
     setWindowTitle(text(m_new ? "FRMSETTING_cmdNew" : "FRMSETTING_cmdEdit") + QStringLiteral(" - ") +
                    text("SETTINGS_dial_up_connections"));
@@ -80,7 +79,7 @@ frmDialupEntry::frmDialupEntry(Deskmate& ctx, const std::optional<DialupEntry>& 
     layout->addLayout(form);
     layout->addWidget(buttons);
 
-    const DialupEntry e = entry.value_or(DialupEntry{});
+    const DialupEntry& e = m_original;
     txtName->setText(e.name);
     txtName->setReadOnly(!m_new);
     (e.gprs ? optGPRS : optGSM)->setChecked(true);
@@ -107,7 +106,7 @@ void frmDialupEntry::optType_Click() {
 }
 
 DialupEntry frmDialupEntry::entry() const {
-    DialupEntry e;
+    DialupEntry e = m_original;
     e.name = txtName->text().trimmed();
     e.gprs = optGPRS->isChecked();
     e.number = txtNumber->text().trimmed();
@@ -121,13 +120,12 @@ DialupEntry frmDialupEntry::entry() const {
 
 void frmDialupEntry::cmdOK_Click() {
     const DialupEntry e = entry();
-    const DialupEntries entries(peersFolder(m_ctx));
-    QString refusal = DialupEntries::refusal(e);
-    if (refusal.isEmpty() && m_new && QFileInfo::exists(entries.peerPath(e.name)))
-        refusal = QStringLiteral("FRMDIALUP_EXISTS");
-    if (refusal.isEmpty() && !entries.write(e)) refusal = QStringLiteral("FRMDIALUP_WRITE_FAILED");
-    if (!refusal.isEmpty()) {
-        gFunct_DispMsg(m_ctx, Get_Text(m_ctx, refusal), Prompter::Exclamation, 1);
+    const DialupEntries entries(m_ctx);
+    DialupChange change = entries.refusal(e);
+    if (change.ok() && m_new && entries.exists(e.name)) change.key = QStringLiteral("FRMDIALUP_EXISTS");
+    if (change.ok()) change = entries.write(e, !m_new);
+    if (!change.ok()) {
+        showDialupChange(m_ctx, change);
         return;
     }
     recordConnectionType(m_ctx, e);

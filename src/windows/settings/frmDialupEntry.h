@@ -13,7 +13,8 @@ namespace dm {
 struct Deskmate;
 
 // A dial-up connection's own dialog: its name (fixed when editing), a GSM number or GPRS with
-// its PDP type and APN, the login and the modem's device. OK writes the connection.
+// its PDP type and APN, the login and the modem's device. OK writes the connection; an edit
+// keeps every line of the peer file that the boxes do not show.
 class frmDialupEntry : public QDialog {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ class frmDialupEntry : public QDialog {
 
     Deskmate& m_ctx;
     bool m_new;
+    DialupEntry m_original;  // what the boxes do not show is kept from it
 };
 
 }  // namespace dm

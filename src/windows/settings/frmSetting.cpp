@@ -5,12 +5,14 @@
 #include "gsm/Calls.h"
 #include "gsm/Phonebook.h"
 #include "gsm/SimPin.h"
+#include "link/Melody.h"
 #include "link/clsWMModem.h"
 #include "link/tz_sdk.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 #include "platform/ModalHook.h"
 #include "platform/Prompter.h"
+#include "platform/Sound.h"
 #include "shell/frmChangeSIMPIN.h"
 #include "store/clsWMSetting.h"
 
@@ -65,6 +67,8 @@ void frmSetting::Form_Unload() {
     m_unloaded = true;
     tmrNWList.stop();
     m_operators.clear();
+    // A melody the page played may report a failure after the page has gone.
+    if (m_ctx.sound) m_ctx.sound->onError = nullptr;
     if (m_ctx.gintModemState == 0 && m_ctx.gclsModem && m_ctx.comms &&
         Phonebook(m_ctx).Modem_SetPhoneStorage(QStringLiteral("\"SM\"")) == 0)
         messageKey("MBOX_SET_PHONE_STORAGE_ERR");
@@ -160,6 +164,26 @@ void frmSetting::cmdBrowse_Click() {
         m_ctx.prompter->openFileName(QStringLiteral("Open Wavefile/Sequence File"),
                                      QStringLiteral("Midi Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav"));
     if (!path.isEmpty()) txtFilename->setText(path);
+}
+
+void frmSetting::cmdPlay_Click() {
+    if (!m_ctx.sound || !m_ctx.gclsSetting) return;
+    const QString typed = txtFilename->text().trimmed();
+    const QString file =
+        !typed.isEmpty()
+            ? QDir(m_ctx.programFolder).absoluteFilePath(typed)
+            : QDir::cleanPath(QDir(m_ctx.programFolder)
+                                  .filePath(QStringLiteral("../MELODY/") + m_ctx.gclsSetting->strNewCallMelody()));
+    const auto failed = [this, file](const QString& why) {
+        message(text("MELODY_PLAY_FAILED") + QStringLiteral("\r\r") + file + (why.isEmpty() ? QString() : u'\r' + why),
+                Prompter::Exclamation);
+    };
+    Sound& sound = *m_ctx.sound;
+    const QString deviceType = melodyDeviceType(file);
+    if (deviceType.isEmpty() || !QFileInfo(file).isFile() || !sound.open(file, deviceType)) return failed(QString());
+    // The backend finds out only while playing that it has no decoder for the file.
+    sound.onError = [failed](const QString& why) { failed(why); };
+    if (!sound.play()) failed(QString());
 }
 
 void frmSetting::Setting_SaveMelody() {

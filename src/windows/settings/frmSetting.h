@@ -50,11 +50,14 @@ class frmSetting : public PagedWindow {
     void Setting_LoadNetworkToList();
     // Time-out of the operator scan, above the scan's own 120 seconds.
     QTimer tmrNWList;
-    void tmrNWList_Timer();
+    // tell: false when the scan has told its failure already.
+    void tmrNWList_Timer(bool tell = true);
     void Setting_SaveNetwork();
 
     void Setting_ShowMelody();
     void cmdBrowse_Click();
+    // Plays the chosen file, or the call melody, and says when it cannot be played.
+    void cmdPlay_Click();
     void Setting_SaveMelody();
 
     void Setting_ShowLanguage();
@@ -108,6 +111,7 @@ class frmSetting : public PagedWindow {
     QLabel* lblNewSMSMelody = nullptr;
     QLineEdit* txtFilename = nullptr;
     QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdPlay = nullptr;
     QToolBar* tbrMelody = nullptr;
     // Language.
     QFrame* fraLanguage = nullptr;
@@ -118,6 +122,7 @@ class frmSetting : public PagedWindow {
     // Dial-up connections.
     QFrame* fraAPN = nullptr;
     QLabel* labDialupList = nullptr;
+    QLabel* lblDialupHint = nullptr;  // what the user lacks to dial (a package, a group)
     QComboBox* cmbDialupList = nullptr;
     QPushButton* cmdNew = nullptr;
     QPushButton* cmdEdit = nullptr;
@@ -159,7 +164,7 @@ class frmSetting : public PagedWindow {
     void message(const QString& text, int style = 0);
     void messageKey(const char* key, int style = 0);
     void fillDialupList();
-    void writeDialupKey(const QString& section, const QString& key, const QString& value);
+    bool writeDialupKey(const QString& section, const QString& key, const QString& value);
     QString readIni(const QString& section, const QString& key, const QString& defaultValue) const;
 
     QList<NetworkOperator> m_operators;

@@ -3,6 +3,7 @@
 #include "frmSetting.h"
 #include "frmWizard.h"
 
+#include "desktop/PppLink.h"
 #include "gsm/AtText.h"
 #include "link/tz_sdk.h"
 #include "platform/Deskmate.h"
@@ -33,12 +34,15 @@ QString frmSetting::readIni(const QString& section, const QString& key, const QS
     return value;
 }
 
-void frmSetting::writeDialupKey(const QString& section, const QString& key, const QString& value) {
-    IniFile(programIniPath(m_ctx)).write(section, key, value);
+bool frmSetting::writeDialupKey(const QString& section, const QString& key, const QString& value) {
+    return IniFile(programIniPath(m_ctx)).write(section, key, value);
 }
 
 void frmSetting::fillDialupList() {
-    const QStringList names = DialupEntries(peersFolder(m_ctx)).names();
+    const QString missing = PppLink(m_ctx).missingRequirement();
+    lblDialupHint->setText(missing);
+    lblDialupHint->setVisible(!missing.isEmpty());
+    const QStringList names = DialupEntries(m_ctx).names();
     cmbDialupList->clear();
     cmbDialupList->addItems(names);
     const bool any = !names.isEmpty();
@@ -79,6 +83,11 @@ void frmSetting::cmbDialupList_Click() {
     }
     (gprs ? optGPRS : optGSM)->setChecked(true);
     optType_Click(gprs);
+    // Only our own connections are changed; others (Debian's provider) are only used.
+    const std::optional<DialupEntry> entry = DialupEntries(m_ctx).read(name);
+    const bool ours = entry && entry->ours;
+    cmdEdit->setEnabled(ours);
+    cmdDelete->setEnabled(ours);
 }
 
 void frmSetting::optType_Click(bool gprs) {
@@ -94,8 +103,8 @@ void frmSetting::cmdNew_Click() {
 }
 
 void frmSetting::cmdEdit_Click() {
-    const std::optional<DialupEntry> entry = DialupEntries(peersFolder(m_ctx)).read(cmbDialupList->currentText());
-    if (!entry || !m_ctx.modal) return;
+    const std::optional<DialupEntry> entry = DialupEntries(m_ctx).read(cmbDialupList->currentText());
+    if (!entry || !entry->ours || !m_ctx.modal) return;
     frmDialupEntry dialog(m_ctx, entry, this);
     if (m_ctx.modal->exec(dialog) == ModalHook::Accepted) cmbDialupList_Click();
 }
@@ -107,8 +116,8 @@ void frmSetting::cmdDelete_Click() {
         m_ctx.prompter->messageBox(text("MSGBOX_Delete_Dial_up_Connection") + u' ' + name + QStringLiteral(" ?"),
                                    Prompter::OkCancel | Prompter::Question, text("VANTOR_DESKMATE"));
     if (answer != Prompter::Ok) return;
-    if (!DialupEntries(peersFolder(m_ctx)).remove(name)) {
-        messageKey("FRMDIALUP_WRITE_FAILED", Prompter::Exclamation);
+    if (const DialupChange change = DialupEntries(m_ctx).remove(name); !change.ok()) {
+        showDialupChange(m_ctx, change);
         return;
     }
     if (readIni(kDialup, kLastUsed, QStringLiteral("XXX")).split(u',').value(0) == name) {
@@ -130,9 +139,16 @@ void frmSetting::Setting_SaveAPN() {
         messageKey("SETTINGS_APN_CANNOT_SAVE_DIALUP");
         return;
     }
-    if (optGPRS->isChecked()) {
-        const QString pdp = quotableName(cboPDP->currentText().trimmed());
-        const QString apn = quotableName(txtAPN->text().trimmed());
+    // The connection's chat script dials as the page says: the type, and a GPRS connection's
+    // context, go into it.
+    const DialupEntries entries(m_ctx);
+    std::optional<DialupEntry> entry = entries.read(name);
+    if (entry && !entry->ours) entry.reset();
+    const QString dialledBefore = entry ? DialupEntries::chatScriptText(*entry) : QString();
+    const bool gprs = optGPRS->isChecked();
+    const QString pdp = quotableName(cboPDP->currentText().trimmed());
+    const QString apn = quotableName(txtAPN->text().trimmed());
+    if (gprs) {
         if (!isValidApn(pdp) || !isValidApn(apn)) {
             messageKey("FRMDIALUP_INVALID_APN", Prompter::Exclamation);
             return;
@@ -145,27 +161,49 @@ void frmSetting::Setting_SaveAPN() {
             messageKey("MSGBOX_Network_Service_Provider_did_not_response !", Prompter::Exclamation);
             return;
         }
-        // The connection's chat script defines the same context when it dials.
-        const DialupEntries entries(peersFolder(m_ctx));
-        std::optional<DialupEntry> entry = entries.read(name);
-        if (entry && entry->gprs) {
+        if (entry) {
+            entry->gprs = true;
             entry->pdp = pdp;
             entry->apn = apn;
-            entries.write(*entry);
         }
-        writeDialupKey(QStringLiteral("PDP"), name, pdp);
-        writeDialupKey(QStringLiteral("APN"), name, apn);
-        writeDialupKey(kDialup, kLastUsed, name + QStringLiteral(",GPRS"));
-        writeDialupKey(kDialup, QStringLiteral("PDP"), pdp);
-        writeDialupKey(kDialup, QStringLiteral("APN"), apn);
-    } else {
-        writeDialupKey(QStringLiteral("APN"), name, kGsm);
-        writeDialupKey(kDialup, kLastUsed, name + QStringLiteral(",GSM"));
-        writeDialupKey(kDialup, QStringLiteral("APN"), kGsm);
+    } else if (entry) {
+        entry->gprs = false;
+        // A GPRS connection made GSM has no number to dial yet: it is given in the edit dialog.
+        if (!isDialableNumber(entry->number)) {
+            messageKey("FRMDIALUP_INVALID_NUMBER", Prompter::Exclamation);
+            return;
+        }
     }
-    writeDialupKey(QStringLiteral("Configure"), QStringLiteral("Done"), QStringLiteral("1"));
+    if (entry && DialupEntries::chatScriptText(*entry) != dialledBefore) {
+        if (const DialupChange change = entries.write(*entry, true); !change.ok()) {
+            showDialupChange(m_ctx, change);
+            return;
+        }
+    }
+    bool saved = true;
+    const auto record = [&](const QString& section, const QString& key, const QString& value) {
+        saved = writeDialupKey(section, key, value) && saved;
+    };
+    if (gprs) {
+        record(QStringLiteral("PDP"), name, pdp);
+        record(QStringLiteral("APN"), name, apn);
+        record(kDialup, kLastUsed, name + QStringLiteral(",GPRS"));
+        record(kDialup, QStringLiteral("PDP"), pdp);
+        record(kDialup, QStringLiteral("APN"), apn);
+    } else {
+        record(QStringLiteral("APN"), name, kGsm);
+        record(kDialup, kLastUsed, name + QStringLiteral(",GSM"));
+        record(kDialup, QStringLiteral("APN"), kGsm);
+    }
+    record(QStringLiteral("Configure"), QStringLiteral("Done"), QStringLiteral("1"));
     // Our own record of the connection the Internet and e-mail buttons bring up.
-    writeDialupKey(QStringLiteral("Dialup"), QStringLiteral("Default"), name);
+    record(QStringLiteral("Dialup"), QStringLiteral("Default"), name);
+    if (!saved) {
+        message(
+            Get_Text(m_ctx, QStringLiteral("FRMDIALUP_INI_NOT_SAVED")) + QStringLiteral("\r\r") + programIniPath(m_ctx),
+            Prompter::Exclamation);
+        return;
+    }
     messageKey("MSGBOX_Settings_Saved");
 }
 

@@ -174,9 +174,12 @@ QFrame* frmSetting::buildMelody() {
     cmdBrowse = button(fraMelody, "cmdBrowse", text("FRMSETTING_cmdBrowse"));
     txtFilename->setAccessibleName(text("FRMBROWSE_strMsg_filename"));
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    cmdPlay = button(fraMelody, "cmdPlay", text("FRMSETTING_cmdPlay"));
+    connect(cmdPlay, &QPushButton::clicked, this, [this] { cmdPlay_Click(); });
     auto* row = new QHBoxLayout;
     row->addWidget(txtFilename, 1);
     row->addWidget(cmdBrowse);
+    row->addWidget(cmdPlay);
     layout->addLayout(row);
     layout->addStretch();
     return fraMelody;
@@ -206,6 +209,12 @@ QFrame* frmSetting::buildAPN() {
         pageToolbar(QStringLiteral("Toolbar1"), QStringLiteral("FRMSETTING_save"), [this] { Setting_SaveAPN(); });
     auto* layout = static_cast<QVBoxLayout*>(fraAPN->layout());
     layout->addWidget(Toolbar1);
+    // Shown when the user cannot dial yet, with the command that fixes it; text can be copied.
+    lblDialupHint = label(fraAPN, "lblDialupHint");
+    lblDialupHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblDialupHint->setFrameShape(QFrame::StyledPanel);
+    lblDialupHint->setVisible(false);
+    layout->addWidget(lblDialupHint);
     labDialupList = label(fraAPN, "labDialupList", text("FRMSETTING_labDialupList"));
     cmbDialupList = new QComboBox(fraAPN);
     cmbDialupList->setObjectName(QStringLiteral("cmbDialupList"));

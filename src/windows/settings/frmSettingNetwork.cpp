@@ -4,6 +4,7 @@
 #include "gsm/Network.h"
 #include "link/ModemUi.h"
 #include "link/clsWMModem.h"
+#include "platform/Clock.h"
 #include "platform/Deskmate.h"
 #include "platform/LibFunction.h"
 
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QToolBar>
+#include <cstdlib>
 
 namespace dm {
 
@@ -77,6 +79,7 @@ void frmSetting::OptNetwork_Click(int index) {
     tbrNetwork->setEnabled(false);
     tmrNWList.start();
     m_scanning = true;
+    const qint64 started = m_ctx.clock->seconds();
     int16_t r = 0;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -84,12 +87,17 @@ void frmSetting::OptNetwork_Click(int index) {
         r = Network(m_ctx).Modem_GetHomeNetworkList();
         QApplication::restoreOverrideCursor();
     }
-    m_scanning = false;
-    if (r == -1 && !m_operators.isEmpty())
+    if (r == -1 && !m_operators.isEmpty()) {
+        m_scanning = false;
         Setting_LoadNetworkToList();
-    else
-        // The scan waits for its answer itself: when it gave up, there is nothing left to wait for.
-        tmrNWList_Timer();
+        return;
+    }
+    // The scan waits for its answer itself, so its end is the time-out: past its bound the list
+    // was not retrieved; an answer the modem refused was told by the scan already.
+    m_scanning = std::llabs(m_ctx.clock->seconds() - started) >= Network::kScanLimitSecs;
+    const bool refused = !m_scanning && m_ctx.gclsModem && m_ctx.gclsModem->strSendCmdHdr.isEmpty();
+    tmrNWList_Timer(!refused);
+    m_scanning = false;
 }
 
 void frmSetting::Setting_LoadNetworkToList() {
@@ -102,9 +110,10 @@ void frmSetting::Setting_LoadNetworkToList() {
     setTitle(text("NETWORK_PROVIDER"));
 }
 
-void frmSetting::tmrNWList_Timer() {
-    messageKey(m_scanning ? "MSGBOX_Not_able_to_retrieve_list_of_available_Network_Providers"
-                          : "MSGBOX_Network_Service_Provider_did_not_response !");
+void frmSetting::tmrNWList_Timer(bool tell) {
+    if (tell)
+        messageKey(m_scanning ? "MSGBOX_Not_able_to_retrieve_list_of_available_Network_Providers"
+                              : "MSGBOX_Network_Service_Provider_did_not_response !");
     tbrNetwork->setEnabled(true);
     setTitle(text("NETWORK_PROVIDER"));
     OptNetwork->setExclusive(false);

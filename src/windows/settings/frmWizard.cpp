@@ -92,7 +92,7 @@ void frmWizard::cmdCreate_Click() {
     for (int i = 1; i <= countText.toInt(); ++i) {
         QString line;
         lines.read(entry.name, QString::number(i), QString(), line);
-        if (!line.isEmpty()) entry.extraLines << line;
+        entry.takePeerLine(line);
     }
     // A provider without its PDP type gets the usual one, which the modem then also defines.
     entry.pdp = wizardValue(QStringLiteral("PDP"), entry.name, QStringLiteral("IP"));
@@ -102,10 +102,21 @@ void frmWizard::cmdCreate_Click() {
     const QString device = modemDevice(m_ctx);
     entry.device = device.isEmpty() ? QStringLiteral("/dev/modem") : device;
 
-    const QString refusal = DialupEntries::refusal(entry);
-    if (!refusal.isEmpty() || !DialupEntries(peersFolder(m_ctx)).write(entry)) {
-        gFunct_DispMsg(m_ctx, Get_Text(m_ctx, refusal.isEmpty() ? QStringLiteral("FRMDIALUP_WRITE_FAILED") : refusal),
-                       Prompter::Exclamation, 1);
+    // A connection of the provider's name is replaced only when the user says so, and keeps the
+    // login the user gave it.
+    const DialupEntries entries(m_ctx);
+    const std::optional<DialupEntry> existing = entries.read(entry.name);
+    if (existing) {
+        const int answer = m_ctx.prompter ? m_ctx.prompter->messageBox(text("FRMDIALUP_REPLACE").arg(entry.name),
+                                                                       Prompter::Question | Prompter::YesNo,
+                                                                       text("MSGBOX_Creat_New_Connection"))
+                                          : int(Prompter::No);
+        if (answer != Prompter::Yes) return;
+        if (!existing->user.isEmpty()) entry.user = existing->user;
+        if (!existing->password.isEmpty()) entry.password = existing->password;
+    }
+    if (const DialupChange change = entries.write(entry, existing.has_value()); !change.ok()) {
+        showDialupChange(m_ctx, change);
         return;
     }
     recordConnectionType(m_ctx, entry);
