@@ -97,6 +97,7 @@ bool frmPanel::fillMessages(const QString& code) {
         if (code == simBoxes[i] && simLists[i]) simLists[i]->LoadToSMSList(items, false);
     if (!m_ctx.gclsSMS) m_ctx.gclsSMS = std::make_shared<clsWMSMS>(m_ctx);
     const bool loaded = m_ctx.db && m_ctx.gclsSMS->QueryToArray(code) && m_ctx.gclsSMS->LoadToSMSList(items, false);
+    filterMessages(items, code);
     QList<PanelListModel::Row> rows;
     if (loaded) {
         rows.reserve(items.size());
@@ -112,6 +113,7 @@ bool frmPanel::fillPhonebook(const QString& code) {
     if (isAddressBookFolder(code)) {
         for (const QStringList& item : outlookContacts(m_ctx, code.chopped(kAddressBookSuffix.size())))
             rows.addItem(item.first(), item.mid(1));
+        filterContacts(rows.rows);
         lvwModel->setRows(std::move(rows.rows));
         return true;
     }
@@ -119,11 +121,15 @@ bool frmPanel::fillPhonebook(const QString& code) {
         Get_Text(m_ctx, code == QLatin1String("SPBK") ? QStringLiteral("FRMCONTACT__STA_SIM_PHONEBOOK")
                                                       : QStringLiteral("FRMCONTACT__STA_PC_PHONEBOOK"));
     const bool loaded = Phonebook(m_ctx).Global_LoadToPhoneList(rows, title) != 0;
+    filterContacts(rows.rows);
     lvwModel->setRows(loaded ? std::move(rows.rows) : QList<PanelListModel::Row>());
     return loaded;
 }
 
 bool frmPanel::Panel_ScreenInit(const QString& code) {
+    m_searchStale = true;
+    showConversationPane(code);
+    if (code == kConversationsCode) return fillConversations();
     if (!Panel_PrepareListView(code)) return false;
     if (!isMessageList(code)) return fillPhonebook(code);
     if (!fillMessages(code)) return false;
@@ -184,7 +190,9 @@ void frmPanel::Global_ClearPanelDisplay() {
 
 void frmPanel::Panel_ShowDetail(int row) {
     if (row < 0 || row >= lvwModel->rowCount()) return;
-    if (isMessageList(m_listCode))
+    if (m_listCode == kConversationsCode)
+        showConversation(row);
+    else if (isMessageList(m_listCode))
         showMessage(row);
     else
         showContact(row);
