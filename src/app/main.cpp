@@ -2,6 +2,7 @@
 #include "desktop/InstalledTree.h"
 #include "link/frmComms.h"
 #include "platform/Clock.h"
+#include "platform/DbusNotifier.h"
 #include "platform/Deskmate.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/QtSound.h"
@@ -10,10 +11,12 @@
 #include "shell/QtModalHook.h"
 #include "shell/QtPrinter.h"
 #include "shell/QtPrompter.h"
+#include "shell/TrayNotifier.h"
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
 #include "windows/calls/CallWindows.h"
 #include "windows/desktop/DesktopWindows.h"
+#include "windows/modemlog/ModemLogWindow.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/settings/SettingsWindows.h"
 
@@ -75,6 +78,9 @@ int main(int argc, char** argv) {
     installSettingsWindows(ctx, *panel);
     installCallWindows(ctx, *panel);
     installDesktopWindows(ctx, *panel);
+    installModemLogWindow(ctx, *panel);
+    ctx.notifier = std::make_shared<DbusNotifier>();
+    new TrayNotifier(ctx, *panel);  // the panel owns it
     prompter->setParentWidget(panel);
     const int code = QApplication::exec();
     if (ctx.comms) ctx.comms->Form_unload();
