@@ -5,6 +5,7 @@
 #include "platform/LibFunction.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeView>
 
@@ -104,6 +105,12 @@ bool frmPanel::fillConversations() {
     lvwDetail->setColumnHidden(kNumber, true);
     lvwDetail->setColumnHidden(kPosition, true);
     for (int c : {kWith, kLast, kTime, kUnread}) lvwDetail->setColumnHidden(c, false);
+    // Wide enough for a name or an international number and a date; the order is by the newest message.
+    const int charWidth = lvwDetail->fontMetrics().averageCharWidth();
+    lvwDetail->setColumnWidth(kWith, 18 * charWidth);
+    lvwDetail->setColumnWidth(kLast, 36 * charWidth);
+    lvwDetail->setColumnWidth(kTime, 20 * charWidth);
+    lvwDetail->header()->setSortIndicator(-1, Qt::AscendingOrder);
     const MessageSearch& index = messageIndex();
     m_conversations = groupConversations(index.entries());
     // Over every box and folder at once: a conversation is listed when its contact or any of
