@@ -5,7 +5,7 @@ DM_PACKAGES=(
     libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev libgammu-dev
     xvfb xauth
-    xdg-utils ccache python3
+    xdg-utils ccache python3 dbus-daemon
     ppp
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad fluid-soundfont-gm
     dpkg-dev

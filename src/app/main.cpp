@@ -2,6 +2,7 @@
 #include "desktop/InstalledTree.h"
 #include "link/frmComms.h"
 #include "platform/Clock.h"
+#include "platform/DbusNotifier.h"
 #include "platform/Deskmate.h"
 #include "platform/ExitSignal.h"
 #include "platform/ProcessLauncher.h"
@@ -11,10 +12,12 @@
 #include "shell/QtModalHook.h"
 #include "shell/QtPrinter.h"
 #include "shell/QtPrompter.h"
+#include "shell/TrayNotifier.h"
 #include "shell/frmPanel.h"
 #include "store/ProgramIni.h"
 #include "windows/calls/CallWindows.h"
 #include "windows/desktop/DesktopWindows.h"
+#include "windows/modemlog/ModemLogWindow.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/services/ServicesWindows.h"
 #include "windows/settings/SettingsWindows.h"
@@ -94,6 +97,9 @@ int main(int argc, char** argv) {
     installCallWindows(ctx, *panel);
     installDesktopWindows(ctx, *panel);
     installServicesWindows(ctx, *panel);
+    installModemLogWindow(ctx, *panel);
+    ctx.notifier = std::make_shared<DbusNotifier>();
+    new TrayNotifier(ctx, *panel);  // the panel owns it
     prompter->setParentWidget(panel);
     const ExitSignal terminated([panel] { exitOnSignal(panel); });
     const int code = QApplication::exec();

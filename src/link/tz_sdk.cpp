@@ -1,5 +1,6 @@
 #include "tz_sdk.h"
 
+#include "AtTraffic.h"
 #include "UnsolicitedCodes.h"
 #include "clsWMModem.h"
 #include "frmComms.h"
@@ -62,6 +63,7 @@ void TZ__send_cmd(Deskmate& ctx, int16_t port, const QString& command) {
     ComPort* p = control(ctx, port);
     if (!p) return;
     if (!p->isOpen()) p->open();
+    if (port == ctx.gintCommPort) atTraffic(ctx).sent(ctx.clock->now(), command);
     p->write(command.toLatin1());
 }
 
@@ -74,6 +76,7 @@ QString TZ__read_from_com(Deskmate& ctx, int16_t port) {
     const QString header = !codes.direct.isEmpty() ? codes.direct
                            : ctx.gclsModem         ? ctx.gclsModem->strSendCmdHdr
                                                    : QString();
+    if (!got.isEmpty()) atTraffic(ctx).received(ctx.clock->now(), got, header);
     return codes.filter(got, header);
 }
 

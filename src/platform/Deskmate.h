@@ -13,6 +13,7 @@ class Prompter;
 class Sound;
 class Printer;
 class Launcher;
+class Notifier;
 class ModalHook;
 class IniFile;
 class clsWMModem;
@@ -28,6 +29,7 @@ class DeliveryReports;
 struct ModemResponders;
 class ModemUi;
 class UnsolicitedCodes;
+class AtTraffic;
 struct NameLookupCache;
 class CallPanel;
 class PinWindows;
@@ -45,7 +47,8 @@ struct Deskmate {
     std::shared_ptr<Sound> sound;
     std::shared_ptr<Printer> printer;
     std::shared_ptr<Launcher> launcher;
-    std::shared_ptr<ModalHook> modal;  // our own modal windows
+    std::shared_ptr<Notifier> notifier;  // desktop notifications; none shown without it
+    std::shared_ptr<ModalHook> modal;    // our own modal windows
 
     // Program folder (<root>/bin) and the executable's base name, for the program's files.
     QString programFolder;
@@ -68,6 +71,7 @@ struct Deskmate {
     QString gstrSIMState;
     bool gblnPhoneBookBusy = false;
     std::shared_ptr<UnsolicitedCodes> unsolicited;  // codes read during exchanges, not yet served
+    std::shared_ptr<AtTraffic> atTraffic;           // the port's recent lines, for the modem log window
 
     // Modem services.
     std::shared_ptr<ModemResponders> responders;  // response routines, filled in by the services

@@ -2,6 +2,7 @@
 
 #include "PanelListModel.h"
 #include "SetWindowCharSet.h"
+#include "desktop/UserManual.h"
 #include "gsm/Calls.h"
 #include "gsm/ModemInit.h"
 #include "gsm/ModemSMS.h"
@@ -282,6 +283,7 @@ void frmPanel::closeEvent(QCloseEvent* event) {
 }
 
 void frmPanel::lblHelp_Click() {
+    if (openUserManual(m_ctx)) return;
     message(QStringLiteral("HELP_CD"), Prompter::Information);
 }
 

@@ -5,7 +5,11 @@
 #include "gsm/LoadingSequence.h"
 #include "gsm/SmsUi.h"
 #include "link/ModemUi.h"
+#include "shell/Conversations.h"
+#include "shell/PanelListModel.h"
 #include "store/ContactViews.h"
+#include "store/MessageSearch.h"
+#include "store/clsWMSMS.h"
 
 #include <QHash>
 #include <QIcon>
@@ -32,7 +36,7 @@ namespace dm {
 struct Deskmate;
 struct SMSRecord;
 class clsWMSMS;
-class PanelListModel;
+class ConversationView;
 
 // The program's main window: message boxes, folders and phonebooks, the detail pane, the
 // status line, the signal picture and the call controls. It is what the modem services show
@@ -238,6 +242,32 @@ class frmPanel : public QWidget, public ModemUi, public SmsUi, public CallPanel,
     bool ringingIn() const;
     QString m_numberShown;    // what the status refresh last wrote into the number box
     bool m_callSeen = false;  // a refresh ran for a call; one more follows its end
+
+  public:
+    // The conversations node and the search box over the list (frmPanelConversations.cpp).
+    static constexpr QLatin1StringView kConversationsCode{"CONV"};
+    // The search waits for a pause in the typing, then filters the list shown.
+    QTimer tmrSearch;
+    void tmrSearch_Timer();
+    void showConversation(int row);
+    QLineEdit* txtSearch = nullptr;
+    ConversationView* conversationView = nullptr;
+
+  private:
+    QLineEdit* buildSearchBox(QWidget* parent);
+    QWidget* buildConversationView(QWidget* parent);
+    void applySearchTexts();
+    QString searchText() const;
+    // Every message, read again after the list was filled from the stores.
+    const MessageSearch& messageIndex();
+    void filterMessages(QList<SMSListItem>& items, const QString& box);
+    void filterContacts(QList<PanelListModel::Row>& rows) const;
+    void showConversationPane(const QString& code);
+    bool fillConversations();
+    bool conversationReply(const QString& number, const QString& text);
+    MessageSearch m_search;
+    bool m_searchStale = true;
+    QList<Conversation> m_conversations;
 
   public:
     // BusinessCardView.

@@ -80,6 +80,7 @@ QIcon frmPanel::nodeIcon(const QString& name) const {
         {QStringLiteral("outbox"), QStringLiteral("mail-outbox")},
         {QStringLiteral("drafts"), QStringLiteral("document-edit")},
         {QStringLiteral("folder"), QStringLiteral("folder")},
+        {QStringLiteral("conversations"), QStringLiteral("mail-message")},
         {QStringLiteral("simphonebook"), QStringLiteral("media-flash")},
         {QStringLiteral("pcphonebook"), QStringLiteral("x-office-address-book")},
         {QStringLiteral("addressbook"), QStringLiteral("x-office-address-book")}};
@@ -203,6 +204,7 @@ QWidget* frmPanel::buildListColumn() {
     lvwDetail->setMinimumWidth(px(4340));
     lvwDetail->installEventFilter(this);
     v->addWidget(lblListViewTitle);
+    v->addWidget(buildSearchBox(w));
     v->addWidget(lvwDetail, 1);
     return w;
 }
@@ -381,6 +383,7 @@ QWidget* frmPanel::buildDetailColumn() {
     v->addWidget(fraTopBarBC);
     v->addWidget(fraBusinessCard, 1);
     v->addWidget(buildDialPad());
+    v->addWidget(buildConversationView(w), 1);
     for (QWidget* hidden : {static_cast<QWidget*>(fraTopBarBC), static_cast<QWidget*>(fraBusinessCard),
                             static_cast<QWidget*>(fraDialPad)})
         hidden->setVisible(false);
@@ -438,6 +441,7 @@ void frmPanel::applyTexts() {
         b->setToolTip(b->text());
         b->setAccessibleName(b->text());
     }
+    applySearchTexts();
     lblHelp->setText(text("FRMPANEL_lblHelp"));
     lblMinimize->setText(text("FRMPANEL_lblMinimize"));
     lblExit->setText(text("FRMPANEL_lblExit"));

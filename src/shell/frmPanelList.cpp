@@ -102,6 +102,7 @@ bool frmPanel::fillMessages(const QString& code) {
     // A message sent asking for delivery reports shows what became of it instead of "Sent".
     const QHash<QString, QString> delivery =
         loaded && code == QLatin1String("OBX") ? DeliveryReports::of(m_ctx).outboxStates() : QHash<QString, QString>();
+    filterMessages(items, code);
     QList<PanelListModel::Row> rows;
     if (loaded) {
         rows.reserve(items.size());
@@ -119,6 +120,7 @@ bool frmPanel::fillPhonebook(const QString& code) {
     if (isAddressBookFolder(code)) {
         for (const QStringList& item : outlookContacts(m_ctx, code.chopped(kAddressBookSuffix.size())))
             rows.addItem(item.first(), item.mid(1));
+        filterContacts(rows.rows);
         lvwModel->setRows(std::move(rows.rows));
         return true;
     }
@@ -126,12 +128,16 @@ bool frmPanel::fillPhonebook(const QString& code) {
         Get_Text(m_ctx, code == QLatin1String("SPBK") ? QStringLiteral("FRMCONTACT__STA_SIM_PHONEBOOK")
                                                       : QStringLiteral("FRMCONTACT__STA_PC_PHONEBOOK"));
     const bool loaded = Phonebook(m_ctx).Global_LoadToPhoneList(rows, title) != 0;
+    filterContacts(rows.rows);
     lvwModel->setRows(loaded ? std::move(rows.rows) : QList<PanelListModel::Row>());
     if (m_ctx.db) m_listStamp = databaseStamp(*m_ctx.db);
     return loaded;
 }
 
 bool frmPanel::Panel_ScreenInit(const QString& code) {
+    m_searchStale = true;
+    showConversationPane(code);
+    if (code == kConversationsCode) return fillConversations();
     if (!Panel_PrepareListView(code)) return false;
     lvwModel->setDragKeys(isMessageList(code) ? QList<int>{kIndex, kLoc} : QList<int>{}, code);
     if (!isMessageList(code)) return fillPhonebook(code);
@@ -195,7 +201,9 @@ void frmPanel::Global_ClearPanelDisplay() {
 
 void frmPanel::Panel_ShowDetail(int row) {
     if (row < 0 || row >= lvwModel->rowCount()) return;
-    if (isMessageList(m_listCode))
+    if (m_listCode == kConversationsCode)
+        showConversation(row);
+    else if (isMessageList(m_listCode))
         showMessage(row);
     else
         showContact(row);

@@ -23,6 +23,7 @@ const QString kDraftKey = QStringLiteral("3X");
 const QString kSimBookKey = QStringLiteral("4X");
 const QString kPcBookKey = QStringLiteral("5X");
 const QString kFolderSuffix = QStringLiteral("SMS");
+const QString kConversationsKey = QStringLiteral("CONVX");
 
 QString keyOf(const QTreeWidgetItem* node) {
     return node ? node->data(0, Qt::UserRole).toString() : QString();
@@ -75,6 +76,7 @@ void frmPanel::Panel_PrepareTreeView(const QString& title) {
         // Parents come before their children in the list.
         for (const SmsFolderNode& f : sms_folder_tree(m_ctx))
             addNode(findNode(f.parentKey), f.key, f.text, QStringLiteral("folder"));
+        addNode(nullptr, kConversationsKey, text("CONVERSATIONS"), QStringLiteral("conversations"));
         applyModemStateToLaunchers(false);
     } else if (title == text("FRMPANEL_tvwSMSPhone_simphonebook")) {
         addNode(nullptr, kSimBookKey, text("FRMPANEL_tvwSMSPhone_simphonebook"), QStringLiteral("simphonebook"));
@@ -112,6 +114,8 @@ void frmPanel::tvwSMSPhone_NodeClick(QTreeWidgetItem* node) {
         code = smsFolderBox(folderOf(key));
     } else if (isAddressBookFolder(key)) {
         code = key;
+    } else if (key == kConversationsKey) {
+        code = kConversationsCode;
     }
     if (!code.isEmpty()) {
         m_listCode = code;

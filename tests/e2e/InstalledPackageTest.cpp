@@ -52,7 +52,8 @@ TEST(InstalledPackage, StartsWithAFreshHomeAndMakesItsDataFolder) {
                              "/usr/share/icons/hicolor/64x64/apps/deskmate.png",
                              "/usr/share/deskmate/bin/ch_texts.ombu", "/usr/share/deskmate/DB/TM4470.mdb",
                              "/usr/share/deskmate/DB/tm4470_.mdb", "/usr/libexec/deskmate/deskmate-peers",
-                             "/usr/share/doc/deskmate/copyright", "/usr/share/doc/deskmate/changelog.gz"})
+                             "/usr/share/doc/deskmate/copyright", "/usr/share/doc/deskmate/changelog.gz",
+                             "/usr/share/deskmate/bin/manual/index.html"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(file))) << file;
     // pkexec starts the dial-up helper by the path its action names; the description names the
     // groups a user needs.
@@ -85,7 +86,8 @@ TEST(InstalledPackage, StartsWithAFreshHomeAndMakesItsDataFolder) {
     const QString eventFile = data + QStringLiteral("/bin/deskmate.event");
     EXPECT_TRUE(waitForLine(program, eventFile, QStringLiteral("Main: loading done, modem state = 0")))
         << readAll(eventFile).toStdString();
-    for (const char* file : {"/bin/TM4470.ini", "/bin/ch_texts.ombu", "/DB/TM4470.mdb", "/DB/tm4470_.mdb"})
+    for (const char* file :
+         {"/bin/TM4470.ini", "/bin/ch_texts.ombu", "/DB/TM4470.mdb", "/DB/tm4470_.mdb", "/bin/manual/index.html"})
         EXPECT_TRUE(QFileInfo::exists(data + QLatin1String(file))) << file;
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("/DB/TM4470.mdb")).isWritable());
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("/MELODY")).isDir());

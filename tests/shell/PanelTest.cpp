@@ -60,7 +60,7 @@ TEST_F(PanelFixture, LoadsToReadyWithTheSimInboxListed) {
     EXPECT_TRUE(bold(*panel, 0));
     EXPECT_FALSE(bold(*panel, 1));
     QTreeWidget* tree = find<QTreeWidget>("tvwSMSPhone");
-    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    ASSERT_EQ(tree->topLevelItemCount(), 4);  // the boxes and the conversations
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Inbox"));
     // Launchers whose windows are not built yet stay off rather than doing nothing.
     EXPECT_EQ(launcherStates(*panel), QStringList({"ssrSMS", "ssrPhone"}));
@@ -412,7 +412,7 @@ TEST_F(PanelFixture, NodesListTheirBoxesFoldersAndPhonebooks) {
     panel->ssrSMS_Click();
     EXPECT_EQ(panel->mode(), QStringLiteral("M"));
     EXPECT_EQ(panel->currentListCode(), QStringLiteral("IBX"));
-    EXPECT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItemCount(), 5);
     EXPECT_TRUE(find<QWidget>("fraSMS")->isVisibleTo(panel.get()));
 
     ctx.db->CloseDB();

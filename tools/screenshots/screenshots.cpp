@@ -13,13 +13,16 @@
 #include "platform/FakeComPort.h"
 #include "platform/FakeLauncher.h"
 #include "platform/FakeModalHook.h"
+#include "platform/FakeNotifier.h"
 #include "platform/FakePrinter.h"
 #include "platform/FakePrompter.h"
 #include "platform/FakeSound.h"
 #include "platform/IniFile.h"
 #include "platform/LibFunction.h"
+#include "shell/ConversationView.h"
 #include "shell/Main.h"
 #include "shell/PanelListModel.h"
+#include "shell/TrayNotifier.h"
 #include "shell/frmChangeSIMPIN.h"
 #include "shell/frmEnterPUK.h"
 #include "shell/frmEnterPin.h"
@@ -34,6 +37,8 @@
 #include "windows/calls/frmCalls.h"
 #include "windows/desktop/DesktopWindows.h"
 #include "windows/desktop/frmBrowse.h"
+#include "windows/modemlog/ModemLogWindow.h"
+#include "windows/modemlog/frmModemLog.h"
 #include "windows/phonebook/PhonebookWindows.h"
 #include "windows/phonebook/frmContact.h"
 #include "windows/phonebook/frmContactSave.h"
@@ -54,6 +59,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -501,6 +507,51 @@ bool settings(const Args& args, const QString& setting, const QString& suffix) {
     return ok;
 }
 
+void chooseNode(frmPanel& window, const QString& key) {
+    for (QTreeWidgetItemIterator it(window.tvwSMSPhone); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key) {
+            window.tvwSMSPhone->setCurrentItem(*it);
+            window.tvwSMSPhone_NodeClick(*it);
+        }
+}
+
+void chooseRow(frmPanel& window, int row) {
+    if (row >= window.lvwModel->rowCount()) return;
+    window.lvwDetail->setCurrentIndex(window.lvwModel->index(row, 0));
+    window.Panel_ShowDetail(row);
+}
+
+// The conversations with the first one open; in English also the inbox filtered by the search
+// box, the modem's log after start-up and the tray's menu.
+bool companion(const Args& args, const QString& setting, const QString& suffix) {
+    Program program;
+    if (!program.run(args, setting)) return false;
+    frmPanel& window = *program.window;
+    installModemLogWindow(program.ctx, window);
+    chooseNode(window, QStringLiteral("CONVX"));
+    chooseRow(window, 0);
+    window.conversationView->txtConversationReply->setPlainText(QStringLiteral("OK, see you then"));
+    bool ok = save(window, args, QStringLiteral("frmPanel-conversations") + suffix);
+    if (!suffix.isEmpty()) return ok;
+
+    chooseNode(window, QStringLiteral("1X"));
+    window.txtSearch->setText(QStringLiteral("a"));
+    window.tmrSearch_Timer();
+    chooseRow(window, 0);
+    ok &= save(window, args, QStringLiteral("frmPanel-search"));
+
+    window.findChild<QAction*>(QStringLiteral("mnuHelpModemLog"))->trigger();
+    auto* log = window.findChild<frmModemLog*>(QStringLiteral("frmModemLog"));
+    ok &= log && save(*log, args, QStringLiteral("frmModemLog"));
+
+    program.ctx.notifier = std::make_shared<FakeNotifier>();
+    auto* tray = new TrayNotifier(program.ctx, window);
+    tray->tmrNotify_Timer();
+    tray->mnuTray->setActiveAction(tray->mnuTrayShow);
+    ok &= save(*tray->mnuTray, args, QStringLiteral("mnuTray"));
+    return ok;
+}
+
 bool dialogs(const Args& args) {
     ProgramTree tree;
     if (!tree.make(args, QStringLiteral("0"))) return false;
@@ -561,6 +612,8 @@ int main(int argc, char** argv) {
     for (const auto& l : languages)
         ok &= panel(args, QLatin1String(l.setting), QLatin1String(l.variant), l.first, l.last);
     ok &= addressBook(args);
+    ok &= companion(args, QStringLiteral("0"), QString());
+    ok &= companion(args, QStringLiteral("4"), QStringLiteral("-HEBREW"));
     ok &= desktop(args);
     ok &= composing(args);
     ok &= outboxAfterGroupSend(args);
