@@ -229,17 +229,20 @@ int16_t Modem::Modem_ReadReply() {
     // The fixed wait of the header is no pause before reading any more: the read ends as soon
     // as the reply is complete, and the wait and the read limit together bound a reply that
     // never ends.
-    const int limit = fixedWaitSeconds(header) + kReadLimitSecs;
+    const int wait = fixedWaitSeconds(header);
+    const int limit = wait + kReadLimitSecs;
+    const int least = waitOutlivesReply(header) ? wait : 0;
     QString& buffer = modem().strRecvBuff;
     buffer.clear();
     const qint64 start = clock.seconds();
     const UnsolicitedCodes& codes = unsolicitedCodes(m_ctx);
     for (;;) {
         if (TZ__in_count(m_ctx) > 0) buffer += TZ__read_from_com(m_ctx, m_ctx.gintCommPort);
-        if (replyComplete(header, buffer, modem().promptAwaited)) break;
+        const qint64 elapsed = std::llabs(clock.seconds() - start);
+        if (elapsed >= least && replyComplete(header, buffer, modem().promptAwaited)) break;
         // The receive event reads what came by itself: a complete line is as much as it waits for.
         if (m_onReceiveEvent && buffer.size() >= 6 && buffer.endsWith(QStringLiteral("\r\n"))) break;
-        if (std::llabs(clock.seconds() - start) >= limit) break;
+        if (elapsed >= limit) break;
         // The modem spoke by itself and no answer is awaited: that is served at once.
         if (buffer.isEmpty() && !codes.isEmpty() && (m_onReceiveEvent || awaitsNoAnswer(header))) break;
         clock.pause();

@@ -121,6 +121,10 @@ ReplyEnd replyEndOf(const QString& header) {
     return ReplyEnd::FinalResult;
 }
 
+bool waitOutlivesReply(const QString& header) {
+    return header == QLatin1String("AT+CFUN=1\r");
+}
+
 bool replyComplete(const QString& header, const QString& reply, bool promptAwaited) {
     const ReplyEnd end = replyEndOf(header);
     // The prompt is not followed by a line end: the modem waits for the text after it.

@@ -44,6 +44,10 @@ enum class ReplyEnd {
 };
 ReplyEnd replyEndOf(const QString& header);
 
+// Whether the fixed wait of the header is also the least the exchange lasts: the chipset
+// restarts after "AT+CFUN=1" answered OK, and takes no command before it is back.
+bool waitOutlivesReply(const QString& header);
+
 // Whether `reply` (the codes already taken out) is complete under the header. `promptAwaited`
 // says whether the command sent stopped at the "> " prompt or already carried the message.
 bool replyComplete(const QString& header, const QString& reply, bool promptAwaited);

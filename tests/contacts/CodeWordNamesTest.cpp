@@ -11,7 +11,7 @@ TEST_F(CodeWordNames, ContactsNamedLikeCodesAreReadWholeAndNothingElseHappens) {
     sim::Phonebook& sm = setup.sim.phonebooks[QStringLiteral("SM")];
     sm.size = 20;
     sm.entries[1] = {QStringLiteral("0611111111"), 129, QStringLiteral("Anna")};
-    sm.entries[2] = {QStringLiteral("+4915112345678"), 145, QStringLiteral("+CMTI: Bob")};
+    sm.entries[2] = {QStringLiteral("4915112345678"), 145, QStringLiteral("+CMTI: Bob")};
     sm.entries[3] = {QStringLiteral("0622222222"), 129, QStringLiteral("+CRING: VOICE")};
     sm.entries[4] = {QStringLiteral("0633333333"), 129, QStringLiteral("Bob +CCWA: 1")};
     sm.entries[5] = {QStringLiteral("0644444444"), 129, QStringLiteral("RING")};

@@ -241,7 +241,11 @@ TEST(ReplyEnding, EveryHeaderHasItsRule) {
         {"+CCWA:", E::AnyLine},
         {"", E::AnyLine},
     };
-    for (const auto& r : rules) EXPECT_EQ(replyEndOf(QLatin1String(r.header)), r.end) << r.header;
+    for (const auto& r : rules) {
+        EXPECT_EQ(replyEndOf(QLatin1String(r.header)), r.end) << r.header;
+        // Only the radio's switching on keeps its wait as a pause: the chipset restarts after it.
+        EXPECT_EQ(waitOutlivesReply(QLatin1String(r.header)), r.header == QLatin1String("AT+CFUN=1\r")) << r.header;
+    }
 
     const struct {
         const char* name;
