@@ -236,6 +236,9 @@ int16_t Modem::Modem_ReadReply() {
     buffer.clear();
     const qint64 start = clock.seconds();
     const UnsolicitedCodes& codes = unsolicitedCodes(m_ctx);
+    // One poll's pause at least: a caller that repeats a command until some seconds have passed
+    // must see the time move even when every reply is there at once.
+    clock.pause();
     for (;;) {
         if (TZ__in_count(m_ctx) > 0) buffer += TZ__read_from_com(m_ctx, m_ctx.gintCommPort);
         const qint64 elapsed = std::llabs(clock.seconds() - start);
