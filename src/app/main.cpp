@@ -5,6 +5,7 @@
 #include "platform/DbusNotifier.h"
 #include "platform/Deskmate.h"
 #include "platform/ExitSignal.h"
+#include "platform/LiveWaits.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/QtSound.h"
 #include "platform/SerialComPort.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     ctx.baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QApplication::setWindowIcon(QIcon(ctx.programFolder + QStringLiteral("/pictures/deskmate.png")));
     ctx.clock = std::make_shared<SystemClock>();
+    // The windows repaint and answer the desktop's ping while the modem works.
+    LiveWaits::install(*ctx.clock);
     ctx.ports = std::make_shared<SerialComPortFactory>(
         options.isSet(modemOption) ? QMap<int, QString>{{1, options.value(modemOption)}} : comPortDevices(ctx));
     auto prompter = std::make_shared<QtPrompter>();

@@ -24,6 +24,7 @@
 #include "store/clsWMSMS.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace dm {
 
@@ -103,7 +104,11 @@ int16_t ModemSMS::Modem_GetNewSMS(const QString& text) {
         // Read before the first listing: the message moves to the PC inbox, then the rest loads;
         // the other parts of a long message, announced right after, move with it first.
         readNewMessage(*index);
-        if (!smsIndicationIndex(unsolicitedCodes(m_ctx).nextUnit())) Modem_ReloadAllSMS();
+        // A listing that did not end is not started again by every code a stuck modem sends:
+        // the panel's own loading tries again.
+        if (m_codeListingFailed || smsIndicationIndex(unsolicitedCodes(m_ctx).nextUnit())) return -1;
+        Modem_ReloadAllSMS();
+        m_codeListingFailed = !m_loaded;
     }
     return -1;
 }
@@ -182,16 +187,14 @@ int16_t ModemSMS::Modem_PopulateSMSList(const QString& reply) {
     // The listing comes in as many pieces as the line and the engine's reads make; it is
     // parsed once, whole.
     m_listBuffer += reply;
-    QStringList indications;
-    const QString listing = smsWithoutUnsolicited(m_listBuffer, &indications);
+    const QString listing = m_listBuffer;
     const qsizetype last = listing.lastIndexOf(kListHeader);
     if (listing.indexOf(kOk, last < 0 ? 0 : last) < 0) return -1;
     m_listEnded = true;
     m_listingDone = true;
+    m_codeListingFailed = false;
     m_listing = false;
     m_listBuffer.clear();
-    for (const QString& index : indications)
-        if (!m_pendingNew.contains(index)) m_pendingNew << index;
     extract(kListHeader, listing);
     m_ctx.gclsModem->strSendCmdHdr.clear();
     return -1;
@@ -281,9 +284,8 @@ int16_t ModemSMS::Modem_GetNewSMSResponse(const QString& reply) {
     }
     // The message may come in pieces; it is read once its final OK is in.
     m_readBuffer += reply;
-    const QString whole = smsWithoutUnsolicited(m_readBuffer, nullptr);
-    if (!whole.contains(kOk)) return -1;
-    m_readBuffer.clear();
+    if (!m_readBuffer.contains(kOk)) return -1;
+    const QString whole = std::exchange(m_readBuffer, {});
     if (whole.contains(kReadHeader)) extract(kReadHeader, whole);
     if (ui->Global_PlayPCBuzzle(QStringLiteral("AT+CMGR=")) && ui->currentListCode() == QLatin1String("IBX") &&
         !ui->refreshInbox())

@@ -66,6 +66,7 @@ class ModemSMS {
     bool m_listFailed = false;
     bool m_listing = false;  // a listing is being collected
     bool m_reloading = false;
+    bool m_codeListingFailed = false;  // a listing started for a new message did not end
     QString m_listBuffer;
     QString m_readBuffer;
     QStringList m_pendingNew;  // indications that came while a listing ran

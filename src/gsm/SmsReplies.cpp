@@ -1,6 +1,7 @@
 #include "SmsReplies.h"
 
 #include "codec/PduCodec.h"
+#include "link/UnsolicitedCodes.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -67,31 +68,11 @@ QString textTimeStamp(const QString& modemTime) {
 }  // namespace
 
 std::optional<QString> smsIndicationIndex(const QString& text) {
-    const qsizetype at = text.indexOf(QLatin1String("+CMTI: "));
-    if (at < 0) return std::nullopt;
-    const qsizetype comma = text.indexOf(u',', at);
-    if (comma < 0) return std::nullopt;
-    // A code cut by the line is not complete: its index may still be growing.
-    const qsizetype end = text.indexOf(kCrLf, comma);
-    if (end < 0) return std::nullopt;
-    const QString index = text.mid(comma + 1, end - comma - 1).trimmed();
-    if (index.isEmpty()) return std::nullopt;
-    return index;
-}
-
-QString smsWithoutUnsolicited(const QString& reply, QStringList* indications) {
-    static const QRegularExpression framed(
-        QStringLiteral("\r\n\\+(?!CMGL:|CMGR:|CMS ERROR:|CME ERROR:)[A-Z]+:[^\r\n]*\r\n"));
-    QString out;
-    qsizetype from = 0;
-    for (auto it = framed.globalMatch(reply); it.hasNext();) {
-        const auto m = it.next();
-        out += reply.mid(from, m.capturedStart() - from);
-        from = m.capturedEnd();
-        const auto index = smsIndicationIndex(m.captured().mid(2));
-        if (index && indications && !indications->contains(*index)) *indications << *index;
-    }
-    return out + reply.mid(from);
+    // Only whole lines count: a code cut by the line is not complete, its index may still grow.
+    const QStringList lines = text.split(kCrLf);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        if (const auto index = cmtiIndex(lines[i])) return index;
+    return std::nullopt;
 }
 
 QString smsStatusWord(int status) {

@@ -9,12 +9,9 @@ namespace dm {
 
 // Pure readers of the modem's SMS replies; the Modem_* routines call them and then act.
 
-// Storage index of a complete "+CMTI: " indication (+CMTI: "SM",3\r\n gives 3).
+// Storage index of a complete "+CMTI: " line (+CMTI: "SM",3\r\n gives 3); the line must
+// start with the code.
 std::optional<QString> smsIndicationIndex(const QString& text);
-
-// The reply without the unsolicited codes the modem framed into it ("\r\n+CMTI: ...\r\n"),
-// wherever they fell, even inside a PDU line; the indexes of "+CMTI: " codes go to indications.
-QString smsWithoutUnsolicited(const QString& reply, QStringList* indications);
 
 // One message of a "+CMGL:" listing or a "+CMGR: " reply in PDU mode.
 struct SmsPduEntry {

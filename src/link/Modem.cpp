@@ -10,6 +10,9 @@
 #include "platform/LibFunction.h"
 #include "tz_sdk.h"
 
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
@@ -107,11 +110,26 @@ bool collectsPieces(const QString& header) {
     return false;
 }
 
-// A ring is a line of its own: a phonebook name or a message may hold the letters.
-bool holdsRing(const QString& reply) {
-    for (const QString& line : reply.split(QStringLiteral("\r\n")))
-        if (line.trimmed() == QStringLiteral("RING")) return true;
-    return false;
+// The lines of a buffer, blanks trimmed, empty ones left out.
+QStringList linesOf(const QString& reply) {
+    QStringList lines;
+    for (const QString& line : reply.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty()) lines << trimmed;
+    }
+    return lines;
+}
+
+bool anyLineStarts(const QStringList& lines, const char* code) {
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(QLatin1String(code)); });
+}
+
+// The answer after a message was sent at the "> " prompt, as the buffer's first words.
+bool isSendResult(const QString& reply) {
+    qsizetype from = 0;
+    while (from < reply.size() && (reply[from] == u'\r' || reply[from] == u'\n' || reply[from] == u' ')) ++from;
+    const QStringView head = QStringView(reply).mid(from);
+    return head.startsWith(QLatin1String("> \r\n+CMS ERROR:")) || head.startsWith(QLatin1String("> \r\n+CMGS:"));
 }
 
 }  // namespace
@@ -133,6 +151,10 @@ void Modem::connectReceiveEvent() {
     if (!m_ctx.comms) return;
     Deskmate* ctx = &m_ctx;
     m_ctx.comms->onReceive = [ctx] {
+        // Raised while an exchange waits (the windows are repainted meanwhile): that exchange
+        // reads the data itself.
+        const UnsolicitedCodes& codes = unsolicitedCodes(*ctx);
+        if (codes.depth > 0 || codes.serving) return;
         Modem engine(*ctx);
         engine.m_onReceiveEvent = true;
         engine.Modem_ReadProcessReply();
@@ -188,6 +210,7 @@ int16_t Modem::Modem_SendCmd(const QString& command) {
 int16_t Modem::Modem_SendCmdNoWait(const QString& header, const QString& parameter) {
     modem().strSendCmdHdr = header;
     const QString command = parameter.isEmpty() ? header : header + parameter;
+    modem().promptAwaited = !command.contains(QChar(0x1A));
     if (Modem_SendCmd(command) != 0) return -1;
     m_ctx.gstrMsg = QStringLiteral("Failed sending command ") + command;
     gFunct_DispMsg(m_ctx, m_ctx.gstrMsg, 48, 2);
@@ -202,18 +225,29 @@ int16_t Modem::Modem_SendCmdWaitReply(const QString& header, const QString& para
 
 int16_t Modem::Modem_ReadReply() {
     Clock& clock = *m_ctx.clock;
-    const int wait = fixedWaitSeconds(modem().strSendCmdHdr);
+    const QString& header = modem().strSendCmdHdr;
+    // The fixed wait of the header is no pause before reading any more: the read ends as soon
+    // as the reply is complete, and the wait and the read limit together bound a reply that
+    // never ends.
+    const int wait = fixedWaitSeconds(header);
+    const int limit = wait + kReadLimitSecs;
+    const int least = waitOutlivesReply(header) ? wait : 0;
     QString& buffer = modem().strRecvBuff;
     buffer.clear();
     const qint64 start = clock.seconds();
-    const auto elapsed = [&] { return std::llabs(clock.seconds() - start); };
-    while (elapsed() < wait) clock.pause();
     const UnsolicitedCodes& codes = unsolicitedCodes(m_ctx);
+    // One poll's pause at least: a caller that repeats a command until some seconds have passed
+    // must see the time move even when every reply is there at once.
+    clock.pause();
     for (;;) {
         if (TZ__in_count(m_ctx) > 0) buffer += TZ__read_from_com(m_ctx, m_ctx.gintCommPort);
-        if ((buffer.size() >= 6 && buffer.endsWith(QStringLiteral("\r\n"))) || elapsed() >= kReadLimitSecs) break;
+        const qint64 elapsed = std::llabs(clock.seconds() - start);
+        if (elapsed >= least && replyComplete(header, buffer, modem().promptAwaited)) break;
+        // The receive event reads what came by itself: a complete line is as much as it waits for.
+        if (m_onReceiveEvent && buffer.size() >= 6 && buffer.endsWith(QStringLiteral("\r\n"))) break;
+        if (elapsed >= limit) break;
         // The modem spoke by itself and no answer is awaited: that is served at once.
-        if (buffer.isEmpty() && !codes.isEmpty() && (m_onReceiveEvent || awaitsNoAnswer(modem().strSendCmdHdr))) break;
+        if (buffer.isEmpty() && !codes.isEmpty() && (m_onReceiveEvent || awaitsNoAnswer(header))) break;
         clock.pause();
     }
     return -1;
@@ -228,16 +262,24 @@ void Modem::serveUnsolicited() {
     UnsolicitedCodes& codes = unsolicitedCodes(m_ctx);
     if (codes.serving || codes.depth > 0 || !m_ctx.gclsModem) return;
     codes.serving = true;
+    ++codes.turn;
     const qint64 start = m_ctx.clock->seconds();
+    // A modem that repeats a code while it is being served gets it served once per turn.
+    QSet<QString> served;
     while (!codes.isEmpty() && !collectsPieces(modem().strSendCmdHdr) &&
            std::llabs(m_ctx.clock->seconds() - start) < kServeLimitSecs) {
+        const QString unit = codes.takeUnit();
+        if (served.contains(unit)) continue;
+        served.insert(unit);
         // Counted as an exchange, so that what a code's routine reads is served by this loop
         // and not by a nested one.
         ExchangeScope exchange(m_ctx);
         // No command is outstanding any more; only a call's header goes on being served.
         if (!isCallHeader(modem().strSendCmdHdr)) modem().strSendCmdHdr.clear();
-        modem().strRecvBuff = codes.takeUnit();
+        modem().strRecvBuff = unit;
+        m_servingCode = true;
         Modem_ProcessReply();
+        m_servingCode = false;
     }
     codes.serving = false;
 }
@@ -245,18 +287,28 @@ void Modem::serveUnsolicited() {
 int16_t Modem::Modem_ChkIncomingSingal(const QString& reply) {
     if (reply.trimmed().isEmpty()) return -1;
     QString& header = modem().strSendCmdHdr;
-    if (holdsRing(reply) || reply.contains(QStringLiteral("+CRING: VOICE"))) {
-        header = QStringLiteral("RING");
-    } else if (reply.contains(QStringLiteral("> \r\n+CMS ERROR:")) || reply.contains(QStringLiteral("> \r\n+CMGS:"))) {
+    if (isSendResult(reply)) {
         header = QStringLiteral("AT+CMGS");
-    } else if (reply.trimmed().startsWith(QLatin1String("+CUSD:"))) {
+        return -1;
+    }
+    // Only a code the serial read took out of the line, or a buffer made of nothing but such
+    // codes, is unsolicited: words in a reply's text (a name, an operator, a message) never are.
+    const QStringList lines = linesOf(reply);
+    if (!m_servingCode &&
+        !std::all_of(lines.begin(), lines.end(), [&](const QString& l) { return isUnsolicitedLine(l, header); }))
+        return -1;
+    if (std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+            return l == QLatin1String("RING") || l.startsWith(QLatin1String("+CRING: VOICE"));
+        })) {
+        header = QStringLiteral("RING");
+    } else if (anyLineStarts(lines, "+CUSD:")) {
         header = QStringLiteral("+CUSD:");
-    } else if (reply.trimmed().startsWith(QLatin1String("+CDS"))) {
+    } else if (anyLineStarts(lines, "+CDS")) {
         header = QStringLiteral("+CDS:");  // a status report, or "+CDSI:" where one was stored
-    } else if (run(&ModemResponders::Modem_GetNewSMS, reply, 0) != -1) {
-        if (reply.contains(QStringLiteral("+CCWA:")))
+    } else if (!anyLineStarts(lines, "+CMTI:") || run(&ModemResponders::Modem_GetNewSMS, reply, 0) != -1) {
+        if (anyLineStarts(lines, "+CCWA:"))
             header = QStringLiteral("+CCWA:");
-        else if (reply.contains(QStringLiteral("+CSQ:")) && header.isEmpty())
+        else if (anyLineStarts(lines, "+CSQ:") && header.isEmpty())
             header = QStringLiteral("AT+CSQ\r");
     }
     return -1;

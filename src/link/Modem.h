@@ -55,6 +55,7 @@ class Modem {
 
     Deskmate& m_ctx;
     bool m_onReceiveEvent = false;  // the read was started by the receive event, not by a command
+    bool m_servingCode = false;     // the buffer is a code taken out of the reads
 };
 
 }  // namespace dm

@@ -1,5 +1,6 @@
 #include "ModemTables.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -104,7 +105,42 @@ const std::pair<const char*, int> kWaits[] = {
 const char* const kOutliving[] = {"ATD",         "AT+CMGS", "RING",   "ATA\r",    "AT+CMGR=",    "AT+CPIN=",
                                   "AT+COPS=?\r", "+CCWA:",  "ATDL\r", "AT+CHLD=", "AT+CMGL=4\r", "AT+CPBR="};
 
+bool isFinalResult(const QString& line) {
+    for (const char* word : {"OK", "ERROR", "NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE"})
+        if (line == QLatin1String(word)) return true;
+    for (const char* start : {"+CME ERROR:", "+CMS ERROR:", "CONNECT"})
+        if (line.startsWith(QLatin1String(start))) return true;
+    return false;
+}
+
 }  // namespace
+
+ReplyEnd replyEndOf(const QString& header) {
+    if (header.isEmpty() || header == QLatin1String("RING") || header == QLatin1String("+CCWA:"))
+        return ReplyEnd::AnyLine;
+    if (header == QLatin1String("AT+CMGS")) return ReplyEnd::Prompt;
+    if (header == QLatin1String("AT+CPIN?\r")) return ReplyEnd::SimStatus;
+    return ReplyEnd::FinalResult;
+}
+
+bool waitOutlivesReply(const QString& header) {
+    return header == QLatin1String("AT+CFUN=1\r");
+}
+
+bool replyComplete(const QString& header, const QString& reply, bool promptAwaited) {
+    const ReplyEnd end = replyEndOf(header);
+    // The prompt is not followed by a line end: the modem waits for the text after it.
+    if (end == ReplyEnd::Prompt && promptAwaited && reply.endsWith(QLatin1String("> "))) return true;
+    // Only whole lines count; the last piece may still grow.
+    const QStringList lines = reply.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty()) continue;
+        if (end == ReplyEnd::AnyLine || isFinalResult(line)) return true;
+        if (end == ReplyEnd::SimStatus && line.startsWith(QLatin1String("+CPIN:"))) return true;
+    }
+    return false;
+}
 
 const DispatchRow& dispatchRow(const QString& header) {
     for (const DispatchRow& row : kRows)

@@ -31,8 +31,26 @@ struct DispatchRow {
 // The row for a header, compared exactly; the default row (success) for any other.
 const DispatchRow& dispatchRow(const QString& header);
 
-// Seconds to wait after sending a command before its reply is read.
+// The fixed wait of a header: with the read limit, the longest its reply may take to end.
 int fixedWaitSeconds(const QString& header);
+
+// When the reply to a header has ended.
+enum class ReplyEnd {
+    FinalResult,  // a final result line: OK, ERROR, +CME/+CMS ERROR, NO CARRIER, BUSY, NO ANSWER,
+                  // NO DIALTONE, CONNECT
+    Prompt,       // the final result, or the "> " prompt where the message text is awaited
+    SimStatus,    // the final result, or a "+CPIN:" line: the chipset sends it without OK
+    AnyLine,      // nothing is awaited (no command, or a call the modem announced): any whole line
+};
+ReplyEnd replyEndOf(const QString& header);
+
+// Whether the fixed wait of the header is also the least the exchange lasts: the chipset
+// restarts after "AT+CFUN=1" answered OK, and takes no command before it is back.
+bool waitOutlivesReply(const QString& header);
+
+// Whether `reply` (the codes already taken out) is complete under the header. `promptAwaited`
+// says whether the command sent stopped at the "> " prompt or already carried the message.
+bool replyComplete(const QString& header, const QString& reply, bool promptAwaited);
 
 // Headers whose replies come in several pieces: their response routines end the transaction.
 bool headerOutlivesReply(const QString& header);

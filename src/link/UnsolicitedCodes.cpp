@@ -3,6 +3,9 @@
 #include "Modem.h"
 #include "platform/Deskmate.h"
 
+#include <QRegularExpression>
+#include <utility>
+
 namespace dm {
 
 namespace {
@@ -47,6 +50,21 @@ bool isRing(const QString& line) {
     return line == QLatin1String("RING") || line.startsWith(QLatin1String("+CRING:"));
 }
 
+// The header line of a message in text mode ("+CMGL: 1,\"REC READ\",..."): the line after it
+// is the message's text, whatever it says.
+bool isTextMessageHeader(const QString& line) {
+    return (line.startsWith(QLatin1String("+CMGL:")) || line.startsWith(QLatin1String("+CMGR:"))) &&
+           line.contains(u'"');
+}
+
+// A line that carries the words of a code the services act on, without being that code.
+bool carriesCodeWords(const QString& line) {
+    const QString trimmed = line.trimmed();
+    for (const char* code : {"+CMTI:", "+CRING:", "+CCWA:"})
+        if (trimmed.indexOf(QLatin1String(code)) >= 0) return true;
+    return false;
+}
+
 }  // namespace
 
 bool isCallHeader(const QString& header) {
@@ -58,7 +76,8 @@ bool isCallHeader(const QString& header) {
 bool isUnsolicitedLine(const QString& text, const QString& header) {
     const QString line = text.trimmed();
     const auto starts = [&](const char* s) { return line.startsWith(QLatin1String(s)); };
-    if (isRing(line) || starts("+CMTI:") || starts("+CDS:") || starts("+CDSI:")) return true;
+    if (isRing(line) || starts("+CDS:") || starts("+CDSI:")) return true;
+    if (starts("+CMTI:")) return cmtiIndex(line).has_value();
     if (starts("+CUSD:")) return !header.contains(QLatin1String("+CUSD?"));
     if (starts("+CLIP:")) return !header.contains(QLatin1String("+CLIP?"));
     if (starts("+CCWA:")) return !header.contains(QLatin1String("+CCWA?"));
@@ -67,6 +86,14 @@ bool isUnsolicitedLine(const QString& text, const QString& header) {
     if (starts("+CGREG:")) return !header.contains(QLatin1String("+CGREG?"));
     if (starts("+WIND:") || line == QLatin1String("NO CARRIER")) return !isCallHeader(header);
     return false;
+}
+
+std::optional<QString> cmtiIndex(const QString& line) {
+    // The index goes into the command that reads the message: digits only.
+    static const QRegularExpression form(QStringLiteral("^\\+CMTI: *\"?[A-Z]{2}\"? *, *(\\d{1,5})$"));
+    const auto m = form.match(line.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1);
 }
 
 QString UnsolicitedCodes::filter(const QString& bytes, const QString& header) {
@@ -91,7 +118,8 @@ QString UnsolicitedCodes::filter(const QString& bytes, const QString& header) {
         // A CR at the very end may still be followed by its LF.
         const bool finished = end < in.size() && !(in[end] == u'\r' && end + 1 == in.size());
         const QString line = in.mid(i, end - i);
-        if (lineStart && !finished && mayBecomeCode(line)) {
+        const bool text = lineStart && m_textLineNext;
+        if (lineStart && !text && !finished && mayBecomeCode(line)) {
             // Kept back with the line end framing it, to be joined with the next read.
             const qsizetype framing = out.endsWith(kCrLf) ? 2 : 0;
             m_partial = out.right(framing) + in.mid(i);
@@ -99,7 +127,8 @@ QString UnsolicitedCodes::filter(const QString& bytes, const QString& header) {
             m_lineStart = out.isEmpty() ? startedAtLine : (out.back() == u'\r' || out.back() == u'\n');
             return out;
         }
-        if (lineStart && finished && isUnsolicitedLine(line, header)) {
+        if (lineStart) m_textLineNext = false;
+        if (lineStart && !text && finished && isUnsolicitedLine(line, header)) {
             queue(line, header);
             qsizetype after = end;
             if (in[after] == u'\r') ++after;
@@ -113,12 +142,26 @@ QString UnsolicitedCodes::filter(const QString& bytes, const QString& header) {
             i = after;
             continue;
         }
+        if (finished && lineStart && isTextMessageHeader(line)) m_textLineNext = true;
+        if (finished && carriesCodeWords(line)) noteOdd(line);
         out += line;
         lineStart = false;
         i = end;
     }
     m_lineStart = lineStart;
     return out;
+}
+
+void UnsolicitedCodes::noteOdd(const QString& line) {
+    // A modem repeating the same noise fills the event file once, not forever.
+    constexpr qsizetype kRemembered = 64;
+    if (m_oddSeen.contains(line) || m_oddSeen.size() >= kRemembered) return;
+    m_oddSeen.insert(line);
+    m_odd << line;
+}
+
+QStringList UnsolicitedCodes::takeOddLines() {
+    return std::exchange(m_odd, {});
 }
 
 void UnsolicitedCodes::queue(const QString& text, const QString& header) {
@@ -149,6 +192,7 @@ void UnsolicitedCodes::clear() {
     m_units.clear();
     m_partial.clear();
     m_lineStart = true;
+    m_textLineNext = false;
 }
 
 UnsolicitedCodes& unsolicitedCodes(Deskmate& ctx) {

@@ -26,6 +26,8 @@ class clsWMModem {
     QString strRespToCmd;
     QDateTime dtStartTime;
     QString strRecvBuff;
+    // The command sent stopped at the "> " prompt (no message text with it yet).
+    bool promptAwaited = true;
     QString strNewSMSID;
     QString strPin;  // never logged: the writers mask it inside AT commands
     QString strDataRate;

@@ -29,6 +29,14 @@ bool holdsLine(const QString& text, QLatin1String needle) {
     return at >= 0 && text.indexOf(u'\r', at + needle.size()) >= 0;
 }
 
+// Control characters as \xNN, so that line noise cannot break the event file's lines.
+QString printable(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        out += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    return out;
+}
+
 // However the reply trickles in, no wait lasts longer than this.
 constexpr qint64 kReplyLimitSecs = 60;
 
@@ -77,7 +85,11 @@ QString TZ__read_from_com(Deskmate& ctx, int16_t port) {
                            : ctx.gclsModem         ? ctx.gclsModem->strSendCmdHdr
                                                    : QString();
     if (!got.isEmpty()) atTraffic(ctx).received(ctx.clock->now(), got, header);
-    return codes.filter(got, header);
+    const QString reply = codes.filter(got, header);
+    for (const QString& odd : codes.takeOddLines())
+        gFunct_TraceLine(ctx, QStringLiteral("Modem: reply data with a code's words, not a code: ") + printable(odd),
+                         1);
+    return reply;
 }
 
 int16_t TZ__in_count(Deskmate& ctx) {

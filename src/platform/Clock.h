@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <cstdint>
+#include <functional>
 
 namespace dm {
 
@@ -17,6 +19,20 @@ class Clock {
     qint64 msecs() const { return now().toMSecsSinceEpoch(); }
     // Whole seconds since the epoch, the unit of every wait of the program.
     qint64 seconds() const { return now().toSecsSinceEpoch(); }
+
+    // Run by pause() about every kWaitHookMs of the clock's time while a busy wait goes on: the
+    // program repaints its windows there. The hook is not run again from inside itself.
+    void setWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
+    static constexpr qint64 kWaitHookMs = 100;
+
+  protected:
+    // Called by pause() with the milliseconds it took.
+    void paused(qint64 ms);
+
+  private:
+    std::function<void()> m_waitHook;
+    qint64 m_sinceHook = 0;
+    bool m_inHook = false;
 };
 
 class SystemClock : public Clock {

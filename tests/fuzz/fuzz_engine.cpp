@@ -111,12 +111,19 @@ void bounded(const dm::VirtualClock& clock, const char* name, qint64 ownSecs, co
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace dm;
     static QTemporaryDir dir;
+    // The database is made and upgraded once: every input starts from its tables, emptied.
     static bool made = [] {
         QDir(dir.path()).mkpath(QStringLiteral("bin"));
         QDir(dir.path()).mkpath(QStringLiteral("DB"));
         Deskmate setup;
+        setup.clock = std::make_shared<VirtualClock>();
         setup.programFolder = dir.filePath(QStringLiteral("bin"));
-        return createMainDatabase(mainDatabasePath(setup));
+        setup.gintTraceLevel = 0;
+        setup.gblnTrace2 = false;
+        setup.prompter = std::make_shared<FakePrompter>();
+        if (!createMainDatabase(mainDatabasePath(setup))) return false;
+        db_upgrade(setup);
+        return true;
     }();
     if (!made) std::abort();
 
@@ -128,10 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.gintTraceLevel = 0;
     ctx.gblnTrace2 = false;
     ctx.prompter = std::make_shared<FakePrompter>();
-    db_upgrade(ctx);
     ctx.db = std::make_shared<clsWMDBConnect>(ctx);
     if (!ctx.db->OpenDB()) std::abort();
     ctx.db->ExecuteSQL(QStringLiteral("delete from tblSMS"));
+    ctx.db->ExecuteSQL(QStringLiteral("delete from TblContact"));
     auto ports = std::make_shared<FakeComPortFactory>(*clock);
     ports->attach(1, std::make_shared<FuzzLine>(*clock, data, size));
     ctx.ports = ports;

@@ -1,5 +1,6 @@
 #include "LinkFixture.h"
 #include "link/Modem.h"
+#include "link/ModemTables.h"
 #include "link/clsWMModem.h"
 #include "platform/FakePrompter.h"
 
@@ -192,19 +193,116 @@ TEST_F(ModemEngine, UnsolicitedCodesGetTheirPseudoHeaders) {
     EXPECT_EQ(rings.size(), 1);
 }
 
-TEST_F(ModemEngine, ReadLoopEndsAtTheFirstCompleteLine) {
+// Every header of the wait table, the call headers and the pseudo-headers, with the rule that
+// ends its reply; then what each rule takes as an end.
+TEST(ReplyEnding, EveryHeaderHasItsRule) {
+    using E = ReplyEnd;
+    const struct {
+        const char* header;
+        ReplyEnd end;
+    } rules[] = {
+        {"ATE0V1;+CMEE=1;+CLIP=1;+CRC=0;+CCWA=1,1;+CNMI=0,1,2,0,0;+CSAS\r", E::FinalResult},
+        {"AT+COPS=3,0;+COPS?\r", E::FinalResult},
+        {"AT+SPEAKER=1;+VGT=192;+VTD=6\r", E::FinalResult},
+        {"AT+WIND=63;+CCED=1,8\r", E::FinalResult},
+        {"AT+CMGR=", E::FinalResult},
+        {"AT+CMGW=", E::FinalResult},
+        {"AT+WTONE=1,1,300,15,50;+WIOR=3\r", E::FinalResult},
+        {"AT+WIOR=3\r", E::FinalResult},
+        {"ATH\r", E::FinalResult},
+        {"AT+CBST", E::FinalResult},
+        {"AT+CPBS=\"LD\";+CPBR=?;+CPBS=\"RC\";+CPBR=?;+CPBS=\"MC\";+CPBR=?;+CPBS=\"SM\";+CPBR=?\r", E::FinalResult},
+        {"AT+CACM", E::FinalResult},
+        {"AT+CPMS?\r", E::FinalResult},
+        {"AT+CREG?\r", E::FinalResult},
+        {"AT+CGATT=1\r", E::FinalResult},
+        {"AT+CGSMS=0\r", E::FinalResult},
+        {"AT+CGSMS=1\r", E::FinalResult},
+        {"AT+WOPN=1,", E::FinalResult},
+        {"AT+WOPN=0,", E::FinalResult},
+        {"AT+CPIN?\r", E::SimStatus},
+        {"AT+CPBS=", E::FinalResult},
+        {"AT+CFUN?\r", E::FinalResult},
+        {"AT+CMGF=0\r", E::FinalResult},
+        {"AT+CMGF=1\r", E::FinalResult},
+        {"AT+CPBR=", E::FinalResult},
+        {"AT+COPS=", E::FinalResult},
+        {"AT+CFUN=1\r", E::FinalResult},
+        {"AT+CMGL=4\r", E::FinalResult},
+        {"AT+CPIN=", E::FinalResult},
+        {"AT+COPS=?\r", E::FinalResult},
+        {"ATH;+WIND=0;+CCED=2,8;+CRC=0;+CMEE=1;+CNMI=0,1,2,0,0;+CSAS;E1;&W\r", E::FinalResult},
+        {"AT+CMGS", E::Prompt},
+        {"AT+WDCP=", E::FinalResult},
+        {"ATD", E::FinalResult},
+        {"AT+CHLD=", E::FinalResult},
+        {"AT+CSQ\r", E::FinalResult},
+        {"RING", E::AnyLine},
+        {"+CCWA:", E::AnyLine},
+        {"", E::AnyLine},
+    };
+    for (const auto& r : rules) {
+        EXPECT_EQ(replyEndOf(QLatin1String(r.header)), r.end) << r.header;
+        // Only the radio's switching on keeps its wait as a pause: the chipset restarts after it.
+        EXPECT_EQ(waitOutlivesReply(QLatin1String(r.header)), r.header == QLatin1String("AT+CFUN=1\r")) << r.header;
+    }
+
+    const struct {
+        const char* name;
+        const char* header;
+        QString reply;
+        bool promptAwaited;
+        bool complete;
+    } cases[] = {
+        {"information without its result", "AT+CREG?\r", "\r\n+CREG: 0,1\r\n", true, false},
+        {"final OK", "AT+CREG?\r", "\r\n+CREG: 0,1\r\n\r\nOK\r\n", true, true},
+        {"OK not yet ended", "AT+CREG?\r", "\r\n+CREG: 0,1\r\n\r\nOK", true, false},
+        {"bare error", "AT+CGATT=1\r", "\r\nERROR\r\n", true, true},
+        {"equipment error", "AT+CPBR=", "\r\n+CME ERROR: 21\r\n", true, true},
+        {"message error", "AT+CMGR=", "\r\n+CMS ERROR: 321\r\n", true, true},
+        {"words of a result inside a line", "AT+CPBR=", "\r\n+CPBR: 1,\"0611\",129,\"OK\"\r\n", true, false},
+        {"busy", "ATD", "\r\nBUSY\r\n", true, true},
+        {"no carrier", "ATD", "\r\nNO CARRIER\r\n", true, true},
+        {"no answer", "ATD", "\r\nNO ANSWER\r\n", true, true},
+        {"no dial tone", "ATD", "\r\nNO DIALTONE\r\n", true, true},
+        {"data call connected", "ATD", "\r\nCONNECT 9600\r\n", true, true},
+        {"chipset's call progress", "ATD", "\r\n+WIND: 5,1\r\n", true, false},
+        {"SIM status without OK", "AT+CPIN?\r", "\r\n+CPIN: READY\r\n", true, true},
+        {"SIM status cut", "AT+CPIN?\r", "\r\n+CPIN: SIM P", true, false},
+        {"prompt awaited", "AT+CMGS", "\r\n> ", true, true},
+        {"prompt before the message sent with it", "AT+CMGS", "\r\n> ", false, false},
+        {"send result", "AT+CMGS", "\r\n> \r\n+CMGS: 12\r\n\r\nOK\r\n", false, true},
+        {"nothing awaited: any line", "", "\r\n+CSQ: 9,99\r\n", true, true},
+        {"nothing yet", "AT+CMGF=0\r", "", true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(replyComplete(QLatin1String(c.header), c.reply, c.promptAwaited), c.complete) << c.name;
+}
+
+TEST_F(ModemEngine, AReplyIsReadAsSoonAsItHasEnded) {
+    // The whole reply is there at once: no fixed wait before reading it.
     line->on("AT+CMGF=1", "\r\nOK\r\n", 200);
     qint64 start = clock->msecs();
     EXPECT_EQ(engine.Modem_SendCmdWaitReply(QStringLiteral("AT+CMGF=1\r")), -1);
-    EXPECT_LT(clock->msecs() - start, 2000);  // the 1-second wait, then the six characters end the read
+    EXPECT_LT(clock->msecs() - start, 300);
     EXPECT_EQ(state().strSendCmdHdr, QString());
 
-    // The status line ends the read; the final OK comes later, as a receive event.
-    line->on("AT+CREG?", "\r\n+CREG: 0,1\r\n", 100);
-    line->push("\r\nOK\r\n", 3000);
-    engine.Modem_SendCmdNoWait(QStringLiteral("AT+CREG?\r"));
-    engine.Modem_ReadReply();
-    EXPECT_EQ(state().strRecvBuff, QStringLiteral("\r\n+CREG: 0,1\r\n"));
+    // A reply in pieces over several seconds is read whole, and only once its final line is in.
+    line->on("AT+CMGL=4", "\r\n+CMGL: 1,1,,5\r\nC8329BFD06\r\n", 500);
+    line->push("+CMGL: 2,1,,5\r\n", 3000);
+    line->push("C8329BFD06\r\n", 5500);
+    line->push("\r\nOK\r\n", 6500);
+    QStringList pieces;
+    Modem::responders(ctx).Modem_PopulateSMSList = [&](const QString& reply) {
+        pieces << reply;
+        state().strSendCmdHdr.clear();
+        return int16_t(-1);
+    };
+    start = clock->msecs();
+    EXPECT_EQ(engine.Modem_SendCmdWaitReply(QStringLiteral("AT+CMGL=4\r")), -1);
+    EXPECT_GE(clock->msecs() - start, 6500);
+    EXPECT_LT(clock->msecs() - start, 7000);
+    EXPECT_EQ(pieces, QStringList({"\r\n+CMGL: 1,1,,5\r\nC8329BFD06\r\n+CMGL: 2,1,,5\r\nC8329BFD06\r\n\r\nOK\r\n"}));
 
     // The parameter follows the header on one line; the header stays for the rest of the read.
     line->on("AT+CMGR=5", "\r\n+CMGR: 0,,23\r\n07913366003000F0\r\n\r\nOK\r\n", 100);
@@ -213,15 +311,41 @@ TEST_F(ModemEngine, ReadLoopEndsAtTheFirstCompleteLine) {
     EXPECT_EQ(state().strSendCmdHdr, QStringLiteral("AT+CMGR="));
 }
 
-TEST_F(ModemEngine, MessageSendingWaitsNineSecondsThenReadsOnce) {
-    line->push("> ", 500);
-    line->push("\r\n+CMGS: 42\r\n\r\nOK", 7000);  // no line end: only the 9 seconds end the read
+// A modem that never answers: each wait ends at the header's fixed wait and the read limit.
+TEST_F(ModemEngine, ASilentModemEndsEachWaitAtTheTableLimit) {
+    const struct {
+        const char* header;
+        int limitSecs;
+    } cases[] = {{"AT+CSQ\r", 5},     {"AT+CREG?\r", 6}, {"AT+CMGL=4\r", 7},
+                 {"AT+CFUN=1\r", 10}, {"AT+WDCP=", 13},  {"AT+CMGS", 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const qint64 start = clock->msecs();
+        engine.Modem_SendCmdNoWait(QLatin1String(c.header));
+        engine.Modem_ReadReply();
+        EXPECT_GE(clock->msecs() - start, (c.limitSecs - 1) * 1000);
+        EXPECT_LE(clock->msecs() - start, c.limitSecs * 1000);
+        EXPECT_EQ(state().strRecvBuff, QString());
+    }
+}
+
+TEST_F(ModemEngine, MessageSendingEndsAtThePromptOrAtTheResult) {
+    line->push("\r\n> ", 500);
     qint64 start = clock->msecs();
     engine.Modem_SendCmdNoWait(QStringLiteral("AT+CMGS"), QStringLiteral("=23\r"));
     engine.Modem_ReadReply();
-    EXPECT_GE(clock->msecs() - start, 8000);
-    EXPECT_LT(clock->msecs() - start, 10000);
-    EXPECT_EQ(state().strRecvBuff, QStringLiteral("> \r\n+CMGS: 42\r\n\r\nOK"));
+    EXPECT_LT(clock->msecs() - start, 1000);
+    EXPECT_EQ(state().strRecvBuff, QStringLiteral("\r\n> "));
+
+    // With the message sent along, the prompt is no end: the result is.
+    line->push("\r\n> ", 500);
+    line->push("\r\n+CMGS: 42\r\n\r\nOK\r\n", 4000);
+    start = clock->msecs();
+    engine.Modem_SendCmdNoWait(QStringLiteral("AT+CMGS"), QStringLiteral("=23\r0011000B91\x1a"));
+    engine.Modem_ReadReply();
+    EXPECT_GE(clock->msecs() - start, 4000);
+    EXPECT_LT(clock->msecs() - start, 5000);
+    EXPECT_EQ(state().strRecvBuff, QStringLiteral("\r\n> \r\n+CMGS: 42\r\n\r\nOK\r\n"));
 }
 
 TEST_F(ModemEngine, FailedWriteKeepsTheHeaderAndLogs) {

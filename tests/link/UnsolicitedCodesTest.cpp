@@ -86,6 +86,50 @@ TEST(UnsolicitedCodes, AreTakenOutOfTheReadsAndQueuedInArrivalOrder) {
     }
 }
 
+// The words of a code inside the text of a reply (a name, an operator, a USSD answer, a
+// message), or a code that does not start its line, are data of the reply: nothing is queued
+// and the reply comes through whole, however the reads cut it.
+TEST(UnsolicitedCodes, CodeWordsInsideRepliesAreText) {
+    const QString ok = QStringLiteral("\r\nOK\r\n");
+    const struct {
+        const char* name;
+        QStringList reads;
+        QString header;
+    } cases[] = {
+        {"name starting with a code", {"\r\n+CPBR: 2,\"+4915112345678\",145,\"+CMTI: Bob\"\r\n" + ok}, "AT+CPBR="},
+        {"name that is a ring", {"\r\n+CPBR: 3,\"0622\",129,\"+CRING: VOICE\"\r\n" + ok}, "AT+CPBR="},
+        {"code after a comma", {"\r\n+CPBR: 4,\"0633\",129,\"Bob,+CMTI: 1,2\"\r\n" + ok}, "AT+CPBR="},
+        {"code after a blank", {"\r\n+CPBR: 4,\"0633\",129,\"Bob +CCWA: 1\"\r\n" + ok}, "AT+CPBR="},
+        {"split across reads", {"\r\n+CPBR: 2,\"0611\",129,\"+CM", "TI: Bob\"\r\n", ok}, "AT+CPBR="},
+        {"operator name", {"\r\n+COPS: 0,0,\"+CRING: VOICE\"\r\n" + ok}, "AT+COPS=3,0;+COPS?\r"},
+        {"USSD answer", {"\r\n+CUSD: 0,\"+CMTI: \\\"SM\\\",5 RING\",15\r\n" + ok}, "AT+CUSD="},
+        {"text-mode message whose text is a code",
+         {"\r\n+CMGR: \"REC READ\",\"+33611\",,\"26/01/01,12:00:00+00\"\r\n", "+CMTI: \"SM\",3\r\n" + ok},
+         "AT+CMGR="},
+        {"text-mode listing whose text is a ring",
+         {"\r\n+CMGL: 1,\"REC READ\",\"+33611\",,\"x\"\r\nRING\r\n" + ok},
+         "AT+CMGL=4\r"},
+        {"code behind a NUL",
+         {QStringLiteral("\r\n") + QChar(0) + QStringLiteral("+CMTI: \"SM\",1\r\n")},
+         "AT+CGATT=1\r"},
+        {"code behind line noise", {"\r\nx+CMTI: \"SM\",1\r\n" + ok}, "AT+CGATT=1\r"},
+        {"index that is no number", {"\r\n+CMTI: \"SM\",2\"\r\n\r\n+CMTI: Bob\r\n" + ok}, "AT+CGATT=1\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnsolicitedCodes codes;
+        QString reply;
+        for (const QString& read : c.reads) reply += codes.filter(read, c.header);
+        EXPECT_EQ(reply, c.reads.join(QString()));
+        EXPECT_TRUE(codes.isEmpty());
+    }
+    // Each such line is noted once for the event file, however often it comes.
+    UnsolicitedCodes codes;
+    for (int i = 0; i < 3; ++i) codes.filter(QStringLiteral("\r\nx+CMTI: \"SM\",1\r\n"), QString());
+    EXPECT_EQ(codes.takeOddLines(), QStringList({"x+CMTI: \"SM\",1"}));
+    EXPECT_TRUE(codes.takeOddLines().isEmpty());
+}
+
 TEST(UnsolicitedCodes, AnUnfinishedLineThatCannotBeACodeIsHandedOnAtOnce) {
     UnsolicitedCodes codes;
     EXPECT_EQ(codes.filter(QStringLiteral("\r\n+CR"), QString()), QString());  // may become +CREG:

@@ -7,13 +7,11 @@ using namespace dm;
 TEST(SmsReplies, IndicationIndex) {
     EXPECT_EQ(smsIndicationIndex(QStringLiteral("\r\n+CMTI: \"SM\",3\r\n")), QStringLiteral("3"));
     EXPECT_EQ(smsIndicationIndex(QStringLiteral("+CMTI: \"SM\",1")), std::nullopt);  // cut: may be 12
-    // Codes framed into a reply, also inside a PDU line, come out whole.
-    QStringList indications;
-    EXPECT_EQ(smsWithoutUnsolicited(QStringLiteral("\r\n+CMGL: 1,1,,5\r\nC832\r\n+CMTI: \"SM\",12\r\n9BFD\r\n\r\n"
-                                                   "+CSQ: 20,99\r\n\r\nOK\r\n"),
-                                    &indications),
-              QStringLiteral("\r\n+CMGL: 1,1,,5\r\nC8329BFD\r\n\r\nOK\r\n"));
-    EXPECT_EQ(indications, QStringList({"12"}));
+    // Only a line that starts with the code, with a storage and a numeric index, is one.
+    EXPECT_EQ(smsIndicationIndex(QStringLiteral("\r\n+CPBR: 2,\"0611\",129,\"+CMTI: \"SM\",4\"\r\n")), std::nullopt);
+    EXPECT_EQ(smsIndicationIndex(QStringLiteral("\r\n\0+CMTI: \"SM\",1\r\n")), std::nullopt);
+    EXPECT_EQ(smsIndicationIndex(QStringLiteral("\r\n+CMTI: \"SM\",2\"\r\n")), std::nullopt);
+    EXPECT_EQ(smsIndicationIndex(QStringLiteral("\r\n+CMTI: Bob\r\n")), std::nullopt);
     EXPECT_EQ(smsIndicationIndex(QStringLiteral("\r\nRING\r\n")), std::nullopt);
 }
 
