@@ -48,12 +48,12 @@ TEST(InstalledPackage, StartsWithAFreshHomeAndMakesItsDataFolder) {
     ASSERT_EQ(
         runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), packages + u'/' + debs.first(), root}, work.path()),
         QString());
-    for (const char* file : {"/usr/bin/deskmate", "/usr/share/applications/deskmate.desktop",
-                             "/usr/share/icons/hicolor/64x64/apps/deskmate.png",
-                             "/usr/share/deskmate/bin/ch_texts.ombu", "/usr/share/deskmate/DB/TM4470.mdb",
-                             "/usr/share/deskmate/DB/tm4470_.mdb", "/usr/libexec/deskmate/deskmate-peers",
-                             "/usr/share/doc/deskmate/copyright", "/usr/share/doc/deskmate/changelog.gz",
-                             "/usr/share/deskmate/bin/manual/index.html"})
+    for (const char* file :
+         {"/usr/bin/deskmate", "/usr/share/applications/deskmate.desktop",
+          "/usr/share/icons/hicolor/64x64/apps/deskmate.png", "/usr/share/deskmate/bin/ch_texts.ombu",
+          "/usr/share/deskmate/DB/TM4470.mdb", "/usr/share/deskmate/DB/tm4470_.mdb",
+          "/usr/libexec/deskmate/deskmate-peers", "/usr/share/doc/deskmate/copyright",
+          "/usr/share/doc/deskmate/changelog.gz", "/usr/share/deskmate/bin/manual/index.html"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(file))) << file;
     // pkexec starts the dial-up helper by the path its action names; the description names the
     // groups a user needs.
