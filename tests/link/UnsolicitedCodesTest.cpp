@@ -102,7 +102,6 @@ TEST(UnsolicitedCodes, CodeWordsInsideRepliesAreText) {
         {"code after a blank", {"\r\n+CPBR: 4,\"0633\",129,\"Bob +CCWA: 1\"\r\n" + ok}, "AT+CPBR="},
         {"split across reads", {"\r\n+CPBR: 2,\"0611\",129,\"+CM", "TI: Bob\"\r\n", ok}, "AT+CPBR="},
         {"operator name", {"\r\n+COPS: 0,0,\"+CRING: VOICE\"\r\n" + ok}, "AT+COPS=3,0;+COPS?\r"},
-        {"USSD answer", {"\r\n+CUSD: 0,\"+CMTI: \\\"SM\\\",5 RING\",15\r\n" + ok}, "AT+CUSD="},
         {"text-mode message whose text is a code",
          {"\r\n+CMGR: \"REC READ\",\"+33611\",,\"26/01/01,12:00:00+00\"\r\n", "+CMTI: \"SM\",3\r\n" + ok},
          "AT+CMGR="},
@@ -122,6 +121,13 @@ TEST(UnsolicitedCodes, CodeWordsInsideRepliesAreText) {
         for (const QString& read : c.reads) reply += codes.filter(read, c.header);
         EXPECT_EQ(reply, c.reads.join(QString()));
         EXPECT_TRUE(codes.isEmpty());
+    }
+    // A USSD answer is a code of its own, taken whole: the words in its text are not codes.
+    {
+        UnsolicitedCodes codes;
+        const QString answer = QStringLiteral("\r\n+CUSD: 0,\"+CMTI: \\\"SM\\\",5 RING\",15\r\n");
+        EXPECT_EQ(codes.filter(answer + ok, QStringLiteral("AT+CUSD=")), ok);
+        EXPECT_EQ(drain(codes), QStringList({answer}));
     }
     // Each such line is noted once for the event file, however often it comes.
     UnsolicitedCodes codes;

@@ -85,8 +85,9 @@ TEST_F(Conversations, FormsOfOneNumberAndFoldersMakeOneConversationOldestFirst) 
     ASSERT_EQ(panel->currentListCode(), QStringLiteral("CONV"));
     EXPECT_FALSE(panel->conversationView->isHidden());
     EXPECT_TRUE(find<QFrame>("fraSMS")->isHidden());
-    // Newest conversation first, under the contact's name or the longest form of the number.
-    EXPECT_EQ(listColumn(kWith), QStringList({"Mei Ling", "+6598765432", "0612345679", "+33612345678"}));
+    // Newest conversation first, under the contact's name (SIM contacts too) or the longest form of the
+    // number.
+    EXPECT_EQ(listColumn(kWith), QStringList({"Mei Ling", "+6598765432", "Bob", "Alice"}));
     EXPECT_EQ(listColumn(kLast).first(), QStringLiteral("Yes, noon at the usual place"));
     EXPECT_EQ(listColumn(kUnread), QStringList({"1", "", "1", ""}));
 
@@ -171,7 +172,7 @@ TEST_F(Conversations, SearchOnConversationsCoversEveryBoxAndFolder) {
     search(QStringLiteral("+6598765432"));
     EXPECT_EQ(listColumn(kWith), QStringList({"+6598765432"}));
     search(QStringLiteral("call back"));  // a SIM message
-    EXPECT_EQ(listColumn(kWith), QStringList({"0612345679"}));
+    EXPECT_EQ(listColumn(kWith), QStringList({"Bob"}));
     search(QStringLiteral("nowhere"));
     EXPECT_EQ(panel->lvwModel->rowCount(), 0);
 }
