@@ -17,10 +17,10 @@ qtlibs=($(pkg-config --libs Qt6Core))
 clang++ "${flags[@]}" "${qt[@]}" "$root/tests/fuzz/fuzz_pdu.cpp" "$root"/src/codec/*.cpp \
     "$root/src/platform/LibFunction.cpp" "${qtlibs[@]}" -lsqlite3 -o "$out/fuzz_pdu"
 
-# The engine with everything below it, without the platform's device and media layers.
+# The engine with everything below it, without the platform's device, media and desktop-bus layers.
 platform=()
 for f in "$root"/src/platform/*.cpp; do
-    case "$(basename "$f")" in QtSound.cpp | SerialComPort.cpp | ProcessLauncher.cpp) ;; *) platform+=("$f") ;; esac
+    case "$(basename "$f")" in QtSound.cpp | SerialComPort.cpp | ProcessLauncher.cpp | DbusNotifier.cpp) ;; *) platform+=("$f") ;; esac
 done
 clang++ "${flags[@]}" "${qt[@]}" "$root/tests/fuzz/fuzz_engine.cpp" "${platform[@]}" "$root"/src/codec/*.cpp \
     "$root"/src/store/*.cpp "$root"/src/link/*.cpp "$root"/src/gsm/*.cpp "${qtlibs[@]}" -lsqlite3 \
