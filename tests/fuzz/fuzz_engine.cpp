@@ -25,21 +25,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string_view>
 
 namespace {
 
-const char* const kCodes[] = {"RING",
-                              "+CRING: VOICE",
-                              "+CMTI: \"SM\",1",
-                              "+CMTI: \"SM\",2",
-                              "+CLIP: \"0611\",129",
-                              "+CCWA: \"0622\",129,1",
-                              "+CSQ: 20,99",
-                              "+CREG: 1",
-                              "+CGREG: 1",
-                              "+WIND: 5,1",
-                              "+WIND: 6,1",
-                              "NO CARRIER"};
+using namespace std::string_view_literals;
+constexpr std::string_view kCodes[] = {
+    "RING"sv,
+    "+CRING: VOICE"sv,
+    "+CMTI: \"SM\",1"sv,
+    "+CMTI: \"SM\",2"sv,
+    "+CLIP: \"0611\",129"sv,
+    "+CCWA: \"0622\",129,1"sv,
+    "+CSQ: 20,99"sv,
+    "+CREG: 1"sv,
+    "+CGREG: 1"sv,
+    "+WIND: 5,1"sv,
+    "+WIND: 6,1"sv,
+    "NO CARRIER"sv,
+    // Garbled codes are reply data, never codes, however often they come.
+    "\0+CMTI: ,1"sv,
+    "x+CMTI: \"SM\",1"sv,
+    "+CMTI: Bob"sv,
+    "Bob +CCWA: 1"sv,
+};
 
 // Answers each command line with the next piece of the input, possibly late, possibly with
 // unsolicited codes before, inside or after it.
@@ -74,7 +83,8 @@ class FuzzLine : public dm::FakeLine {
         QByteArray reply(reinterpret_cast<const char*>(m_data + m_pos), qsizetype(length));
         m_pos += length;
         if (control & 1) {
-            const QByteArray code = QByteArray("\r\n") + kCodes[next() % std::size(kCodes)] + "\r\n";
+            const std::string_view pick = kCodes[next() % std::size(kCodes)];
+            const QByteArray code = "\r\n" + QByteArray(pick.data(), qsizetype(pick.size())) + "\r\n";
             reply.insert(reply.isEmpty() ? 0 : next() % reply.size(), code);
         }
         const qint64 due = m_clock.msecs() + (control >> 1) * 250;
