@@ -83,8 +83,8 @@ void ConversationView::showConversation(const Conversation& conversation, const 
         const MessageEntry& e = entries.at(i);
         auto box = boxes.constFind(e.box);
         if (box == boxes.cend()) box = boxes.insert(e.box, boxName(e.box));
-        auto* item = new QListWidgetItem(isolated(e.dateTime) + QStringLiteral("  ·  ") + *box + u'\n' + e.text,
-                                         lstConversation);
+        auto* item = new QListWidgetItem(
+            isolated(smsDateDisplay(e.dateTime)) + QStringLiteral("  ·  ") + *box + u'\n' + e.text, lstConversation);
         // What came in keeps to the leading side, what went out to the trailing side.
         const bool received = e.status.startsWith(QLatin1String("REC"));
         item->setTextAlignment(received ? Qt::AlignLeading : Qt::AlignTrailing);

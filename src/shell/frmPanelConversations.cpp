@@ -125,7 +125,7 @@ bool frmPanel::fillConversations() {
                          [&](int i) { return found.contains(index.entries().at(i).key()); }))
             continue;
         const MessageEntry& last = index.entries().at(conv.messages.last());
-        rows.append({{conv.name, conv.number, smsFirstLine(last.text), last.dateTime,
+        rows.append({{conv.name, conv.number, smsFirstLine(last.text), smsDateDisplay(last.dateTime),
                       conv.unread > 0 ? QString::number(conv.unread) : QString(), QString::number(c)},
                      conv.unread > 0});
     }

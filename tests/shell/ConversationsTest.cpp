@@ -98,9 +98,9 @@ TEST_F(Conversations, FormsOfOneNumberAndFoldersMakeOneConversationOldestFirst) 
         return isolated(QString::fromUtf8(time)) + QStringLiteral("  ·  ") + QString::fromUtf8(box) + u'\n' +
                QString::fromUtf8(text);
     };
-    EXPECT_EQ(shownConversation(), QStringList({line("26/03/01 18:00:00", "folder", "Welcome back to Singapore"),
-                                                line("26/03/02 09:00:00", "Inbox", "Lunch on Friday?"),
-                                                line("26/03/02 09:05:00", "Outbox", "Yes, noon at the usual place")}));
+    EXPECT_EQ(shownConversation(), QStringList({line("01 Mar 26 18:00:00", "folder", "Welcome back to Singapore"),
+                                                line("02 Mar 26 09:00:00", "Inbox", "Lunch on Friday?"),
+                                                line("02 Mar 26 09:05:00", "Outbox", "Yes, noon at the usual place")}));
     auto* list = find<QListWidget>("lstConversation");
     EXPECT_EQ(list->item(1)->textAlignment(), int(Qt::AlignLeading));
     EXPECT_EQ(list->item(2)->textAlignment(), int(Qt::AlignTrailing));
